@@ -1,0 +1,4 @@
+#pragma once
+
+void fpsInit(int target);
+void fpsWait();

@@ -15,13 +15,13 @@ class FloorGrid {
   public:
     // Generation.
     void generateFloor();
-    int pickBlock(const int* blocks, int n);
+    static int pickBlock(const int* blocks, int n);
     void carveRoom(int block, int size);
     void connectRooms(int* blocks, int n);
     void carveLine(int x1, int y1, int x2, int y2);
-    int nearestOpenRow(int x, int y);
-    int blockCol(int block);
-    int blockRow(int block);
+    int nearestOpenRow(int x, int y) const;
+    static int blockCol(int block);
+    static int blockRow(int block);
 
     // Cell access and placement.
     int cellAt(int column, int row) const;
@@ -36,5 +36,3 @@ class FloorGrid {
   private:
     int cells[GRID_COLUMNS][GRID_ROWS];
 };
-
-void sortAscending(int* values, int n);

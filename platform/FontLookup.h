@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A face that fontconfig offers: its file and the face's index within the file.
+struct FontFace {
+    std::string file;
+    int index;
+};
+
+// The scalable faces that cover Japanese, best first (fontconfig's order for a monospace face
+// with lang=ja). Empty when there is none or fontconfig cannot start.
+std::vector<FontFace> japaneseFaces();

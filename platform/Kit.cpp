@@ -1,0 +1,332 @@
+// The kit's operations on SDL2: settings, start and end, and the per-frame calls.
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/BackBuffer.h"
+#include "platform/ErrorLine.h"
+#include "platform/Keyboard.h"
+#include "platform/MessagePump.h"
+#include "platform/Mouse.h"
+#include "platform/Platform.h"
+#include "platform/QuitSignals.h"
+#include "platform/ShiftJis.h"
+#include "platform/SingleCopyLock.h"
+#include "platform/StartupReport.h"
+#include "platform/TextCache.h"
+#include "platform/TextFormat.h"
+#include "platform/Typeface.h"
+#include "platform/VideoDrivers.h"
+#include "platform/Window.h"
+#include "platform/XConnection.h"
+
+namespace {
+
+constexpr std::size_t CAPTION_BYTES = 256;
+constexpr int MAX_SCREEN_SIDE = 8192;
+
+// What the game asks for before start-up. Plain data: nothing runs to build it.
+struct Settings {
+    int windowed;
+    char caption[CAPTION_BYTES];  // Shift-JIS, cut to fit
+    int width;
+    int height;
+    bool drawToBack;
+    int vsyncWait;
+};
+
+// Until the game says otherwise: full screen, 640 x 480, drawing to the front screen and
+// presenting in step with the vertical blank.
+Settings settings{0, "", 640, 480, false, 1};
+
+// What a start has opened.
+struct Running {
+    bool started;
+    SDL_Window* window;
+    TTF_Font* font;
+    TextCache* text;
+    BackBuffer buffer;
+    WindowState windowState;
+};
+
+Running kit{};
+
+// The single-copy lock, held from the first start to the end of the process.
+int lockFd = -1;
+
+std::string startTime() {
+    char text[64];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local);
+    return text;
+}
+
+std::string sdlVersions() {
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    const SDL_version* ttf = TTF_Linked_Version();
+    return "SDL " + std::to_string(linked.major) + "." + std::to_string(linked.minor) + "." +
+           std::to_string(linked.patch) + ", SDL_ttf " + std::to_string(ttf->major) + "." +
+           std::to_string(ttf->minor) + "." + std::to_string(ttf->patch);
+}
+
+bool hasDisplayVariable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x != nullptr && x[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+}
+
+// One start-up attempt: what it has opened so far, so that a failure closes exactly that.
+struct StartAttempt {
+    StartupReport report;
+    bool tookLock = false;
+    bool videoStarted = false;
+    bool textStarted = false;
+    Running opened{};
+
+    int fail(const char* what, const std::string& detail) {
+        writeErrorLine(what, detail.c_str());
+        report.add("start failed", std::string(what) + (detail.empty() ? "" : ": " + detail));
+        report.writeTo(STARTUP_REPORT_FILE);
+        undo();
+        return -1;
+    }
+
+    void undo() {
+        delete opened.text;
+        if (opened.font != nullptr) {
+            TTF_CloseFont(opened.font);
+        }
+        if (textStarted) {
+            TTF_Quit();
+        }
+        if (opened.window != nullptr) {
+            SDL_DestroyWindow(opened.window);
+        }
+        if (videoStarted) {
+            SDL_Quit();
+        }
+        delete[] opened.buffer.pixels;
+        if (tookLock) {
+            close(lockFd);
+            lockFd = -1;
+        }
+    }
+};
+
+int startKit() {
+    StartAttempt attempt;
+    StartupReport& report = attempt.report;
+    report.add("start", startTime());
+    report.add("libraries", sdlVersions());
+
+    if (lockFd < 0) {
+        const std::string path =
+            lockDirectory(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR")) + "/" +
+            lockFileName(settings.caption);
+        std::string error;
+        const LockResult lock = takeLock(path, lockFd, error);
+        if (lock == LockResult::HeldByAnother) {
+            return attempt.fail("another copy is already running", "");
+        }
+        if (lock == LockResult::Failed) {
+            return attempt.fail("cannot check for another running copy", error);
+        }
+        attempt.tookLock = true;
+        report.add("single-copy lock", path);
+    }
+
+    // The kit catches SIGINT and SIGTERM itself (QuitSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    preferWindowingDrivers();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (!hasDisplayVariable()) {
+            return attempt.fail("no display to open the window on (DISPLAY is not set)", "");
+        }
+        return attempt.fail("cannot reach the display", SDL_GetError());
+    }
+    attempt.videoStarted = true;
+    report.add("video driver", SDL_GetCurrentVideoDriver());
+    const char* display = std::getenv("DISPLAY");
+    report.add("display", display != nullptr ? display : "(DISPLAY not set)");
+    watchXConnection();
+
+    if (TTF_Init() != 0) {
+        return attempt.fail("cannot start text drawing", TTF_GetError());
+    }
+    attempt.textStarted = true;
+    std::string fontFile;
+    attempt.opened.font = openJapaneseFace(DEFAULT_FONT_PIXELS, fontFile);
+    if (attempt.opened.font == nullptr) {
+        return attempt.fail("no usable Japanese font (install the package fonts-ipafont-gothic)",
+                            "");
+    }
+    report.add("font", fontFile + ", " + std::to_string(DEFAULT_FONT_PIXELS) + " px");
+
+    std::string error;
+    attempt.opened.window =
+        openWindow(shiftJisToUtf8(settings.caption), settings.width, settings.height, error);
+    if (attempt.opened.window == nullptr) {
+        return attempt.fail("cannot open the window", error);
+    }
+    // Full screen is not offered: the program always gets a window.
+    report.add("window", std::to_string(settings.width) + " x " + std::to_string(settings.height) +
+                             (settings.windowed != 0 ? "" : " (asked for full screen)"));
+    report.add("framebuffer", describeFramebuffer(attempt.opened.window));
+
+    const std::size_t pixels = static_cast<std::size_t>(settings.width) * settings.height;
+    attempt.opened.buffer = {new std::uint32_t[pixels](), settings.width, settings.height};
+    attempt.opened.text = new TextCache(attempt.opened.font);
+    attempt.opened.windowState = NEW_WINDOW_STATE;
+    attempt.opened.started = true;
+
+    report.add("started", "yes");
+    report.writeTo(STARTUP_REPORT_FILE);
+    kit = attempt.opened;
+    catchQuitSignals();
+    return 0;
+}
+
+}  // namespace
+
+int ChangeWindowMode(int windowed) {
+    settings.windowed = windowed;
+    return 0;
+}
+
+int SetWindowCaption(const char* caption) {
+    if (caption == nullptr) {
+        return -1;
+    }
+    std::strncpy(settings.caption, caption, CAPTION_BYTES - 1);
+    settings.caption[CAPTION_BYTES - 1] = '\0';
+    if (kit.started) {
+        SDL_SetWindowTitle(kit.window, shiftJisToUtf8(settings.caption).c_str());
+    }
+    return 0;
+}
+
+int SetScreenMode(int width, int height, int /*colorBits*/, int /*refreshRate*/) {
+    // Colour depth and refresh rate matter only in full screen; the back screen is 32-bit.
+    if (kit.started || width < 1 || height < 1 || width > MAX_SCREEN_SIDE ||
+        height > MAX_SCREEN_SIDE) {
+        return -1;
+    }
+    settings.width = width;
+    settings.height = height;
+    return 0;
+}
+
+int StartPlatform() {
+    if (kit.started) {
+        return -1;
+    }
+    return startKit();
+}
+
+int SetDrawTarget(int target) {
+    // Every drawing goes to the back screen, which presenting shows; the choice is only kept.
+    settings.drawToBack = target == DRAW_TARGET_BACK;
+    return 0;
+}
+
+int SetVSyncWait(int wait) {
+    // Presenting never waits for the vertical blank; the choice is only kept.
+    settings.vsyncWait = wait;
+    return 0;
+}
+
+int ProcessMessage() {
+    if (!kit.started) {
+        return -1;
+    }
+    return pumpMessages(kit.windowState);
+}
+
+int WaitMilliseconds(int milliseconds) {
+    if (!kit.started) {
+        SDL_Delay(static_cast<Uint32>(milliseconds > 0 ? milliseconds : 0));
+        return 0;
+    }
+    return waitPumping(kit.windowState, milliseconds);
+}
+
+int ReadKeyStates(unsigned char* states) {
+    if (states == nullptr) {
+        return -1;
+    }
+    int count = 0;
+    const Uint8* sdlStates = SDL_GetKeyboardState(&count);
+    translateKeyStates(sdlStates, count, states);
+    return 0;
+}
+
+int ReadMouseButtons() {
+    return mouseButtonBits(SDL_GetMouseState(nullptr, nullptr));
+}
+
+ColorCode MakeColorCode(int r, int g, int b) {
+    return packColor(r, g, b);
+}
+
+int DrawRectangle(int x1, int y1, int x2, int y2, ColorCode color, int filled) {
+    if (!kit.started) {
+        return -1;
+    }
+    fillRectangle(kit.buffer, x1, y1, x2, y2, color, filled);
+    return 0;
+}
+
+int DrawTextAt(int x, int y, const char* text, ColorCode color, ColorCode /*edgeColor*/) {
+    // The default face is drawn without an edge, so the edge colour is not used.
+    if (!kit.started || text == nullptr) {
+        return -1;
+    }
+    blendText(kit.buffer, x, y, kit.text->find(text, color));
+    return 0;
+}
+
+int DrawTextFormatted(int x, int y, ColorCode color, const char* format, ...) {
+    if (format == nullptr) {
+        return -1;
+    }
+    char text[FORMATTED_TEXT_SIZE];
+    va_list values;
+    va_start(values, format);
+    formatText(text, sizeof text, format, values);
+    va_end(values);
+    return DrawTextAt(x, y, text, color, 0);
+}
+
+int PresentBackBuffer() {
+    if (!kit.started) {
+        return -1;
+    }
+    presentToWindow(kit.window, kit.buffer);
+    return 0;
+}
+
+int EndPlatform() {
+    if (!kit.started) {
+        return -1;
+    }
+    releaseQuitSignals();
+    delete kit.text;
+    TTF_CloseFont(kit.font);
+    TTF_Quit();
+    SDL_DestroyWindow(kit.window);
+    SDL_Quit();
+    delete[] kit.buffer.pixels;
+    kit = Running{};
+    // The single-copy lock stays until the process ends.
+    return 0;
+}

@@ -1,0 +1,83 @@
+#include "platform/MessagePump.h"
+
+#include <SDL2/SDL_timer.h>
+
+#include <algorithm>
+
+#include "platform/QuitSignals.h"
+
+namespace {
+
+// Waits sleep in slices of at most this much, looking at the events between them. (SDL's own
+// wait for events is not used: under X it wakes itself with an event sent over a second
+// connection, which can reach the server after the window is gone and end the program on exit.)
+constexpr Uint64 WAIT_SLICE_MS = 10;
+constexpr Uint32 INACTIVE_POLL_MS = 1;
+
+void applyWindowEvent(WindowState& state, Uint8 what) {
+    switch (what) {
+        case SDL_WINDOWEVENT_CLOSE:
+            state.closed = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            state.focusLost = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            state.focusLost = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            state.minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            state.minimised = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void drainEvents(WindowState& state) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        applyEvent(state, event);
+    }
+    if (quitSignalArrived()) {
+        state.closed = true;
+    }
+}
+
+}  // namespace
+
+void applyEvent(WindowState& state, const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        state.closed = true;
+    } else if (event.type == SDL_WINDOWEVENT) {
+        applyWindowEvent(state, event.window.event);
+    }
+}
+
+bool isActive(const WindowState& state) {
+    return !state.focusLost && !state.minimised;
+}
+
+int pumpMessages(WindowState& state) {
+    drainEvents(state);
+    while (!state.closed && !isActive(state)) {
+        SDL_Delay(INACTIVE_POLL_MS);
+        drainEvents(state);
+    }
+    return state.closed ? -1 : 0;
+}
+
+int waitPumping(WindowState& state, int milliseconds) {
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
+    drainEvents(state);
+    for (Uint64 now = SDL_GetTicks64(); !state.closed && now < deadline; now = SDL_GetTicks64()) {
+        SDL_Delay(static_cast<Uint32>(std::min(deadline - now, WAIT_SLICE_MS)));
+        drainEvents(state);
+    }
+    return state.closed ? -1 : 0;
+}

@@ -1,0 +1,77 @@
+#include "platform/SingleCopyLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Names longer than this are cut, so that any caption fits the file system's name limit.
+constexpr std::size_t MAX_NAME_BYTES = 200;
+
+bool isNameChar(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+}
+
+bool isAbsolutePath(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+int openLockFile(const std::string& path) {
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
+    int fd = open(path.c_str(), flags | O_CREAT, 0644);
+    if (fd < 0 && errno == EACCES) {
+        // Another user's file in a sticky directory may be opened, only not with O_CREAT.
+        fd = open(path.c_str(), flags);
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::string lockFileName(const std::string& caption) {
+    std::string name;
+    for (std::size_t i = 0; i < caption.size() && i < MAX_NAME_BYTES; ++i) {
+        const unsigned char c = static_cast<unsigned char>(caption[i]);
+        name += isNameChar(c) ? static_cast<char>(c) : '_';
+    }
+    return name + ".lock";
+}
+
+std::string lockDirectory(const char* runtimeDir, const char* tempDir) {
+    if (isAbsolutePath(runtimeDir)) {
+        return runtimeDir;
+    }
+    if (isAbsolutePath(tempDir)) {
+        return tempDir;
+    }
+    return "/tmp";
+}
+
+LockResult takeLock(const std::string& path, int& fd, std::string& error) {
+    fd = openLockFile(path);
+    if (fd < 0) {
+        error = "cannot open the lock file " + path + ": " + std::strerror(errno);
+        return LockResult::Failed;
+    }
+    int result;
+    do {
+        result = flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        return LockResult::Taken;
+    }
+    const int cause = errno;
+    close(fd);
+    fd = -1;
+    if (cause == EWOULDBLOCK) {
+        error = "another copy is already running (it holds " + path + ")";
+        return LockResult::HeldByAnother;
+    }
+    error = "cannot lock " + path + ": " + std::strerror(cause);
+    return LockResult::Failed;
+}

@@ -1,0 +1,35 @@
+#include "platform/Typeface.h"
+
+#include "platform/FontLookup.h"
+
+namespace {
+
+// A face counts only if it has these: the kana and kanji of the game's texts, the full-width
+// exclamation mark, the digits and the mark drawn for bytes that are no characters.
+constexpr char32_t REQUIRED_GLYPHS[] = U"タイトルゲームクリア！F0123456789階〓";
+
+bool hasRequiredGlyphs(TTF_Font* font) {
+    for (const char32_t* c = REQUIRED_GLYPHS; *c != U'\0'; ++c) {
+        if (TTF_GlyphIsProvided32(font, static_cast<Uint32>(*c)) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TTF_Font* openJapaneseFace(int pixels, std::string& file) {
+    for (const FontFace& face : japaneseFaces()) {
+        TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
+        if (font == nullptr) {
+            continue;
+        }
+        if (hasRequiredGlyphs(font)) {
+            file = face.file;
+            return font;
+        }
+        TTF_CloseFont(font);
+    }
+    return nullptr;
+}

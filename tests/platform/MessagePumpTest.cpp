@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/MessagePump.h"
+
+namespace {
+
+SDL_Event windowEvent(SDL_WindowEventID what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return event;
+}
+
+SDL_Event plainEvent(SDL_EventType type) {
+    SDL_Event event{};
+    event.type = type;
+    return event;
+}
+
+struct Step {
+    SDL_Event event;
+    bool closed;
+    bool active;
+};
+
+struct PumpCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+class WindowEvents : public testing::TestWithParam<PumpCase> {};
+
+TEST_P(WindowEvents, TrackClosingAndActivity) {
+    WindowState state = NEW_WINDOW_STATE;
+    int i = 0;
+    for (const Step& step : GetParam().steps) {
+        applyEvent(state, step.event);
+        EXPECT_EQ(state.closed, step.closed) << "after event " << i;
+        EXPECT_EQ(isActive(state), step.active) << "after event " << i;
+        ++i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, WindowEvents,
+    testing::Values(PumpCase{"ActiveWithoutAnyFocusEvent",
+                             {{windowEvent(SDL_WINDOWEVENT_SHOWN), false, true},
+                              {windowEvent(SDL_WINDOWEVENT_EXPOSED), false, true},
+                              {plainEvent(SDL_KEYDOWN), false, true}}},
+                    PumpCase{"FocusLostThenGained",
+                             {{windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), false, false},
+                              {windowEvent(SDL_WINDOWEVENT_EXPOSED), false, false},
+                              {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false, true}}},
+                    PumpCase{"MinimisedThenRestored",
+                             {{windowEvent(SDL_WINDOWEVENT_MINIMIZED), false, false},
+                              {windowEvent(SDL_WINDOWEVENT_RESTORED), false, true}}},
+                    PumpCase{"RestoredButStillWithoutFocus",
+                             {{windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), false, false},
+                              {windowEvent(SDL_WINDOWEVENT_MINIMIZED), false, false},
+                              {windowEvent(SDL_WINDOWEVENT_RESTORED), false, false},
+                              {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false, true}}},
+                    PumpCase{"HiddenThenShown",
+                             {{windowEvent(SDL_WINDOWEVENT_HIDDEN), false, false},
+                              {windowEvent(SDL_WINDOWEVENT_SHOWN), false, true}}},
+                    PumpCase{"WindowClosed",
+                             {{windowEvent(SDL_WINDOWEVENT_CLOSE), true, true},
+                              {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), true, true}}},
+                    PumpCase{"QuitRequest", {{plainEvent(SDL_QUIT), true, true}}},
+                    PumpCase{"ClosedWhileInactive",
+                             {{windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), false, false},
+                              {plainEvent(SDL_QUIT), true, false}}}),
+    [](const testing::TestParamInfo<PumpCase>& info) { return info.param.name; });
+
+}  // namespace

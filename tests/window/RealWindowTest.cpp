@@ -1,0 +1,289 @@
+// The built program under Xvfb, without a window manager, driven by real X events.
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/window/XSession.h"
+
+namespace {
+
+constexpr char CAPTION[] = "Tarvokin";
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 512;
+constexpr std::uint32_t WHITE = 0xFFFFFF;
+
+// The title's text box: "タイトル" in black, top-left at (100, 100), 16 pixels high.
+constexpr int TEXT_LEFT = 100;
+constexpr int TEXT_TOP = 100;
+constexpr int TEXT_RIGHT = 164;
+constexpr int TEXT_BOTTOM = 116;
+
+bool inTextBox(int x, int y) {
+    return x >= TEXT_LEFT && x < TEXT_RIGHT && y >= TEXT_TOP && y < TEXT_BOTTOM;
+}
+
+bool isDark(std::uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40 && (pixel & 0xFF) < 0x40;
+}
+
+int darkPixelsInTextBox(const Screenshot& shot) {
+    int dark = 0;
+    for (int y = TEXT_TOP; y < TEXT_BOTTOM && y < shot.height; ++y) {
+        for (int x = TEXT_LEFT; x < TEXT_RIGHT && x < shot.width; ++x) {
+            dark += isDark(shot.at(x, y)) ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+// Four kana in black make well over this many dark pixels.
+constexpr int TITLE_DARK_PIXELS = 40;
+
+int nonWhiteOutsideTextBox(const Screenshot& shot) {
+    int count = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            count += !inTextBox(x, y) && shot.at(x, y) != WHITE ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The whole title screen, not just dark pixels in the box: before the program's first frame the
+// window shows the server's root pattern, which is half black.
+bool showsTitle(const Screenshot& shot) {
+    return shot.width == WIDTH && shot.height == HEIGHT &&
+           darkPixelsInTextBox(shot) >= TITLE_DARK_PIXELS && nonWhiteOutsideTextBox(shot) == 0;
+}
+
+int countLines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class RealWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.start(error)) << error;
+        ASSERT_TRUE(client.open(server.display(), error)) << error;
+        std::filesystem::create_directory(runtime.file("run"));
+    }
+
+    GameOptions options() const {
+        GameOptions o;
+        o.program = TARVOKIN_PROGRAM;
+        o.display = server.display();
+        o.workDir = work.path();
+        o.runtimeDir = runtime.file("run");
+        return o;
+    }
+
+    std::unique_ptr<GameProcess> startGame() { return std::make_unique<GameProcess>(options()); }
+
+    // The program's window, once it shows the title: the title must be there within 20 s.
+    Window waitForTitle(GameProcess& game) {
+        const Window window = client.findWindow(CAPTION, 20s);
+        if (window == 0) {
+            ADD_FAILURE() << "no window named " << CAPTION << "; stderr: " << game.errorOutput();
+            return 0;
+        }
+        const bool shown = waitUntil([&] { return showsTitle(client.screenshot(window)); }, 20s);
+        if (!shown) {
+            keep(client.screenshot(window), "no-title");
+            ADD_FAILURE() << "the title text never appeared";
+        }
+        return window;
+    }
+
+    // Keeps a screenshot in the build tree to look at by eye.
+    void keep(const Screenshot& shot, const std::string& what) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::filesystem::create_directories(TARVOKIN_SCREENSHOTS);
+        shot.savePpm(std::string(TARVOKIN_SCREENSHOTS) + "/" + test->name() + "-" + what + ".ppm");
+    }
+
+    TempDir work;
+    TempDir runtime;
+    Xvfb server;
+    XClient client;
+};
+
+TEST_F(RealWindow, ShowsTheTitleInBlackOnWhiteInA640By512ClientArea) {
+    auto game = startGame();
+    const Window window = waitForTitle(*game);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(client.clientSize(window), std::make_pair(WIDTH, HEIGHT));
+
+    const Screenshot shot = client.screenshot(window);
+    keep(shot, "title");
+    ASSERT_EQ(shot.width, WIDTH);
+    ASSERT_EQ(shot.height, HEIGHT);
+    EXPECT_GE(darkPixelsInTextBox(shot), TITLE_DARK_PIXELS);
+    EXPECT_EQ(nonWhiteOutsideTextBox(shot), 0);
+    EXPECT_TRUE(game->running());
+}
+
+TEST_F(RealWindow, WritesItsStartUpReportIntoTheWorkingDirectory) {
+    auto game = startGame();
+    ASSERT_NE(waitForTitle(*game), 0u);
+    const std::string report = readFile(work.file("Log.txt"));
+    EXPECT_NE(report.find("video driver: x11"), std::string::npos) << report;
+    EXPECT_NE(report.find("framebuffer: "), std::string::npos) << report;
+    EXPECT_NE(report.find("font: /"), std::string::npos) << report;
+    EXPECT_EQ(report.find("start failed"), std::string::npos) << report;
+}
+
+TEST_F(RealWindow, RunsWhereTheWorkingDirectoryCannotBeWritten) {
+    // A removed working directory takes no file, even from root.
+    GameOptions o = options();
+    TempDir gone;
+    o.workDir = gone.file("removed");
+    std::filesystem::create_directory(o.workDir);
+    o.removeWorkDir = true;
+    GameProcess game(o);
+    ASSERT_NE(waitForTitle(game), 0u);
+    EXPECT_TRUE(game.running());
+}
+
+TEST_F(RealWindow, ASecondCopyEndsAtOnceWithExitCode1AndTheFirstRunsOn) {
+    auto first = startGame();
+    const Window window = waitForTitle(*first);
+    ASSERT_NE(window, 0u);
+
+    auto second = startGame();
+    const std::optional<int> code = second->waitExit(10s);
+    ASSERT_TRUE(code.has_value()) << "the second copy is still running";
+    EXPECT_EQ(*code, 1);
+    const std::string error = second->errorOutput();
+    EXPECT_EQ(countLines(error), 1) << error;
+    EXPECT_NE(error.find("another copy"), std::string::npos) << error;
+
+    EXPECT_TRUE(first->running());
+    EXPECT_TRUE(client.windowExists(window));
+    EXPECT_EQ(client.findWindow(CAPTION, 0ms), window) << "one window only";
+}
+
+TEST_F(RealWindow, ACopyThatWasKilledDoesNotBlockTheNext) {
+    auto first = startGame();
+    ASSERT_NE(waitForTitle(*first), 0u);
+    first->signal(SIGKILL);
+    ASSERT_EQ(first->waitExit(10s), 128 + SIGKILL);
+
+    auto next = startGame();
+    EXPECT_NE(waitForTitle(*next), 0u);
+    EXPECT_TRUE(next->running());
+}
+
+TEST_F(RealWindow, SigtermEndsItWithExitCode0) {
+    auto game = startGame();
+    ASSERT_NE(waitForTitle(*game), 0u);
+    game->signal(SIGTERM);
+    EXPECT_EQ(game->waitExit(10s), 0);
+}
+
+TEST_F(RealWindow, ClosingTheWindowEndsItWithExitCode0) {
+    auto game = startGame();
+    const Window window = waitForTitle(*game);
+    ASSERT_NE(window, 0u);
+    client.requestClose(window);
+    EXPECT_EQ(game->waitExit(10s), 0);
+    EXPECT_EQ(game->errorOutput(), "");
+}
+
+TEST_F(RealWindow, ZOnTheTitleLeavesIt) {
+    auto game = startGame();
+    const Window window = waitForTitle(*game);
+    ASSERT_NE(window, 0u);
+    const Screenshot title = client.screenshot(window);
+    client.tapKey(XK_z);
+    const bool left =
+        waitUntil([&] { return client.screenshot(window).pixels != title.pixels; }, 10s);
+    keep(client.screenshot(window), "after-z");
+    EXPECT_TRUE(left) << "the title is still shown";
+    EXPECT_TRUE(game->running());
+}
+
+TEST_F(RealWindow, WhileAnotherWindowHasTheFocusItStillEndsOnRequest) {
+    auto game = startGame();
+    const Window window = waitForTitle(*game);
+    ASSERT_NE(window, 0u);
+    const Window other = client.createWindow("other");
+    ASSERT_NE(other, 0u);
+    client.focus(other);
+    ASSERT_EQ(client.focusedWindow(), other);
+    // A Z meant for the other window never reaches the game.
+    client.tapKey(XK_z);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(showsTitle(client.screenshot(window)));
+
+    client.requestClose(window);
+    EXPECT_EQ(game->waitExit(10s), 0);
+}
+
+TEST_F(RealWindow, GoesOnOnceTheFocusComesBack) {
+    auto game = startGame();
+    const Window window = waitForTitle(*game);
+    ASSERT_NE(window, 0u);
+    const Window other = client.createWindow("other");
+    ASSERT_NE(other, 0u);
+    client.focus(other);
+    std::this_thread::sleep_for(200ms);
+    client.focus(window);
+    const Screenshot title = client.screenshot(window);
+    client.tapKey(XK_z);
+    EXPECT_TRUE(waitUntil([&] { return client.screenshot(window).pixels != title.pixels; }, 10s));
+    game->signal(SIGTERM);
+    EXPECT_EQ(game->waitExit(10s), 0);
+}
+
+TEST_F(RealWindow, LosingTheDisplayEndsItWithExitCodeMinus1AndOneLine) {
+    auto game = startGame();
+    ASSERT_NE(waitForTitle(*game), 0u);
+    client.close();
+    server.stop();
+    const std::optional<int> code = game->waitExit(10s);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 255);
+    const std::string error = game->errorOutput();
+    EXPECT_EQ(countLines(error), 1) << error;
+}
+
+TEST_F(RealWindow, WithoutAJapaneseFontItEndsWithExitCode1NamingThePackage) {
+    // A fontconfig that knows no fonts at all.
+    std::ofstream(work.file("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
+                                           << work.path() << "</cachedir></fontconfig>\n";
+    GameOptions o = options();
+    o.extraEnvironment.emplace_back("FONTCONFIG_FILE", work.file("fonts.conf"));
+    GameProcess game(o);
+    ASSERT_EQ(game.waitExit(20s), 1);
+    const std::string error = game.errorOutput();
+    EXPECT_EQ(countLines(error), 1) << error;
+    EXPECT_NE(error.find("fonts-ipafont-gothic"), std::string::npos) << error;
+    EXPECT_EQ(client.findWindow(CAPTION, 0ms), 0u);
+    EXPECT_NE(readFile(work.file("Log.txt")).find("start failed"), std::string::npos);
+}
+
+TEST(NoDisplay, EndsWithExitCode1AndItsReasonOnOneLine) {
+    TempDir work;
+    TempDir runtime;
+    GameOptions o;
+    o.program = TARVOKIN_PROGRAM;
+    o.workDir = work.path();
+    o.runtimeDir = runtime.path();
+    GameProcess game(o);
+    ASSERT_EQ(game.waitExit(20s), 1);
+    const std::string error = game.errorOutput();
+    EXPECT_EQ(countLines(error), 1) << error;
+    EXPECT_NE(error.find("DISPLAY"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,134 +1,31 @@
 // The built program under Xvfb, without a window manager, driven by real X events.
 
-#include <gtest/gtest.h>
+#include "tests/window/GameWindow.h"
 
 #include <X11/keysym.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 
-#include "tests/window/XSession.h"
-
 namespace {
 
-constexpr char CAPTION[] = "Tarvokin";
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 512;
-constexpr std::uint32_t WHITE = 0xFFFFFF;
-
-// The title's text box: "タイトル" in black, top-left at (100, 100), 16 pixels high.
-constexpr int TEXT_LEFT = 100;
-constexpr int TEXT_TOP = 100;
-constexpr int TEXT_RIGHT = 164;
-constexpr int TEXT_BOTTOM = 116;
-
-bool inTextBox(int x, int y) {
-    return x >= TEXT_LEFT && x < TEXT_RIGHT && y >= TEXT_TOP && y < TEXT_BOTTOM;
-}
-
-bool isDark(std::uint32_t pixel) {
-    return ((pixel >> 16) & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40 && (pixel & 0xFF) < 0x40;
-}
-
-int darkPixelsInTextBox(const Screenshot& shot) {
-    int dark = 0;
-    for (int y = TEXT_TOP; y < TEXT_BOTTOM && y < shot.height; ++y) {
-        for (int x = TEXT_LEFT; x < TEXT_RIGHT && x < shot.width; ++x) {
-            dark += isDark(shot.at(x, y)) ? 1 : 0;
-        }
-    }
-    return dark;
-}
-
-// Four kana in black make well over this many dark pixels.
-constexpr int TITLE_DARK_PIXELS = 40;
-
-int nonWhiteOutsideTextBox(const Screenshot& shot) {
-    int count = 0;
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            count += !inTextBox(x, y) && shot.at(x, y) != WHITE ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-// The whole title screen, not just dark pixels in the box: before the program's first frame the
-// window shows the server's root pattern, which is half black.
-bool showsTitle(const Screenshot& shot) {
-    return shot.width == WIDTH && shot.height == HEIGHT &&
-           darkPixelsInTextBox(shot) >= TITLE_DARK_PIXELS && nonWhiteOutsideTextBox(shot) == 0;
-}
-
-int countLines(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
-class RealWindow : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(server.start(error)) << error;
-        ASSERT_TRUE(client.open(server.display(), error)) << error;
-        std::filesystem::create_directory(runtime.file("run"));
-    }
-
-    GameOptions options() const {
-        GameOptions o;
-        o.program = TARVOKIN_PROGRAM;
-        o.display = server.display();
-        o.workDir = work.path();
-        o.runtimeDir = runtime.file("run");
-        return o;
-    }
-
-    std::unique_ptr<GameProcess> startGame() { return std::make_unique<GameProcess>(options()); }
-
-    // The program's window, once it shows the title: the title must be there within 20 s.
-    Window waitForTitle(GameProcess& game) {
-        const Window window = client.findWindow(CAPTION, 20s);
-        if (window == 0) {
-            ADD_FAILURE() << "no window named " << CAPTION << "; stderr: " << game.errorOutput();
-            return 0;
-        }
-        const bool shown = waitUntil([&] { return showsTitle(client.screenshot(window)); }, 20s);
-        if (!shown) {
-            keep(client.screenshot(window), "no-title");
-            ADD_FAILURE() << "the title text never appeared";
-        }
-        return window;
-    }
-
-    // Keeps a screenshot in the build tree to look at by eye.
-    void keep(const Screenshot& shot, const std::string& what) {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::filesystem::create_directories(TARVOKIN_SCREENSHOTS);
-        shot.savePpm(std::string(TARVOKIN_SCREENSHOTS) + "/" + test->name() + "-" + what + ".ppm");
-    }
-
-    TempDir work;
-    TempDir runtime;
-    Xvfb server;
-    XClient client;
-};
+using RealWindow = GameWindowTest;
 
 TEST_F(RealWindow, ShowsTheTitleInBlackOnWhiteInA640By512ClientArea) {
     auto game = startGame();
     const Window window = waitForTitle(*game);
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(client.clientSize(window), std::make_pair(WIDTH, HEIGHT));
+    EXPECT_EQ(client.clientSize(window), std::make_pair(GAME_WIDTH, GAME_HEIGHT));
 
     const Screenshot shot = client.screenshot(window);
     keep(shot, "title");
-    ASSERT_EQ(shot.width, WIDTH);
-    ASSERT_EQ(shot.height, HEIGHT);
-    EXPECT_GE(darkPixelsInTextBox(shot), TITLE_DARK_PIXELS);
-    EXPECT_EQ(nonWhiteOutsideTextBox(shot), 0);
+    ASSERT_EQ(shot.width, GAME_WIDTH);
+    ASSERT_EQ(shot.height, GAME_HEIGHT);
+    EXPECT_GE(darkPixelsInTitleBox(shot), TITLE_DARK_PIXELS);
+    EXPECT_EQ(nonWhiteOutsideTitleBox(shot), 0);
     EXPECT_TRUE(game->running());
 }
 
@@ -169,7 +66,7 @@ TEST_F(RealWindow, ASecondCopyEndsAtOnceWithExitCode1AndTheFirstRunsOn) {
 
     EXPECT_TRUE(first->running());
     EXPECT_TRUE(client.windowExists(window));
-    EXPECT_EQ(client.findWindow(CAPTION, 0ms), window) << "one window only";
+    EXPECT_EQ(client.findWindow(GAME_CAPTION, 0ms), window) << "one window only";
 }
 
 TEST_F(RealWindow, ACopyThatWasKilledDoesNotBlockTheNext) {
@@ -268,7 +165,7 @@ TEST_F(RealWindow, WithoutAJapaneseFontItEndsWithExitCode1NamingThePackage) {
     const std::string error = game.errorOutput();
     EXPECT_EQ(countLines(error), 1) << error;
     EXPECT_NE(error.find("fonts-ipafont-gothic"), std::string::npos) << error;
-    EXPECT_EQ(client.findWindow(CAPTION, 0ms), 0u);
+    EXPECT_EQ(client.findWindow(GAME_CAPTION, 0ms), 0u);
     EXPECT_NE(readFile(work.file("Log.txt")).find("start failed"), std::string::npos);
 }
 

@@ -109,14 +109,42 @@ TEST_F(RealWindow, ZOnTheTitleLeavesIt) {
     EXPECT_TRUE(game->running());
 }
 
-TEST_F(RealWindow, WhileAnotherWindowHasTheFocusItStillEndsOnRequest) {
+TEST_F(RealWindow, PausesWhileAnotherWindowHasTheFocusAndGoesOnWhenItComesBack) {
+    PresentCounter presents;
+    std::string error;
+    ASSERT_TRUE(presents.start(server.display(), error)) << error;
+    auto game = startGame();
+    const Window window = waitForTitle(*game);
+    ASSERT_NE(window, 0u);
+    const long running = presents.count();
+    EXPECT_TRUE(waitUntil([&] { return presents.count() >= running + 10; }, 10s))
+        << "frames are presented while the window has the focus";
+
+    const Window other = client.createWindow("other");
+    ASSERT_NE(other, 0u);
+    client.focus(other);
+    ASSERT_EQ(client.focusedWindow(), other);
+    std::this_thread::sleep_for(200ms);  // the frame in progress ends
+    const long paused = presents.count();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(presents.count(), paused) << "no frame while another window has the focus";
+
+    client.focus(window);
+    EXPECT_TRUE(waitUntil([&] { return presents.count() >= paused + 10; }, 10s))
+        << "frames again once the focus is back";
+    const Screenshot title = client.screenshot(window);
+    client.tapKey(XK_z);
+    EXPECT_TRUE(waitUntil([&] { return client.screenshot(window).pixels != title.pixels; }, 10s))
+        << "Z reaches the game again";
+}
+
+TEST_F(RealWindow, EndsOnRequestWhilePaused) {
     auto game = startGame();
     const Window window = waitForTitle(*game);
     ASSERT_NE(window, 0u);
     const Window other = client.createWindow("other");
     ASSERT_NE(other, 0u);
     client.focus(other);
-    ASSERT_EQ(client.focusedWindow(), other);
     // A Z meant for the other window never reaches the game.
     client.tapKey(XK_z);
     std::this_thread::sleep_for(300ms);
@@ -126,18 +154,13 @@ TEST_F(RealWindow, WhileAnotherWindowHasTheFocusItStillEndsOnRequest) {
     EXPECT_EQ(game->waitExit(10s), 0);
 }
 
-TEST_F(RealWindow, GoesOnOnceTheFocusComesBack) {
+TEST_F(RealWindow, SigtermEndsItWhilePaused) {
     auto game = startGame();
-    const Window window = waitForTitle(*game);
-    ASSERT_NE(window, 0u);
+    ASSERT_NE(waitForTitle(*game), 0u);
     const Window other = client.createWindow("other");
     ASSERT_NE(other, 0u);
     client.focus(other);
     std::this_thread::sleep_for(200ms);
-    client.focus(window);
-    const Screenshot title = client.screenshot(window);
-    client.tapKey(XK_z);
-    EXPECT_TRUE(waitUntil([&] { return client.screenshot(window).pixels != title.pixels; }, 10s));
     game->signal(SIGTERM);
     EXPECT_EQ(game->waitExit(10s), 0);
 }

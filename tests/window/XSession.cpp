@@ -1,6 +1,7 @@
 #include "tests/window/XSession.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
@@ -441,4 +442,71 @@ Window XClient::focusedWindow() {
     int revert = 0;
     XGetInputFocus(connection, &window, &revert);
     return window;
+}
+
+PresentCounter::~PresentCounter() {
+    if (context != 0) {
+        XRecordDisableContext(control, context);
+        XSync(control, False);
+        XRecordProcessReplies(data);
+        XRecordFreeContext(control, context);
+    }
+    if (data != nullptr) {
+        XCloseDisplay(data);
+    }
+    if (control != nullptr) {
+        XCloseDisplay(control);
+    }
+}
+
+bool PresentCounter::start(const std::string& display, std::string& error) {
+    // RECORD needs a connection of its own for the recorded data.
+    control = XOpenDisplay(display.c_str());
+    data = XOpenDisplay(display.c_str());
+    if (control == nullptr || data == nullptr) {
+        error = "cannot connect to " + display;
+        return false;
+    }
+    int major = 0, minor = 0;
+    if (!XRecordQueryVersion(control, &major, &minor)) {
+        error = "the server has no RECORD";
+        return false;
+    }
+    int shm = 0, event = 0, errorBase = 0;
+    XRecordRange* range = XRecordAllocRange();
+    range->core_requests.first = X_PutImage;
+    range->core_requests.last = X_PutImage;
+    if (XQueryExtension(control, "MIT-SHM", &shm, &event, &errorBase)) {
+        constexpr unsigned short SHM_PUT_IMAGE = 3;
+        range->ext_requests.ext_major.first = static_cast<unsigned char>(shm);
+        range->ext_requests.ext_major.last = static_cast<unsigned char>(shm);
+        range->ext_requests.ext_minor.first = SHM_PUT_IMAGE;
+        range->ext_requests.ext_minor.last = SHM_PUT_IMAGE;
+    }
+    XRecordClientSpec clients = XRecordAllClients;
+    context = XRecordCreateContext(control, 0, &clients, 1, &range, 1);
+    XFree(range);
+    if (context == 0) {
+        error = "cannot create a RECORD context";
+        return false;
+    }
+    XSync(control, False);
+    if (!XRecordEnableContextAsync(data, context, onRequest, reinterpret_cast<XPointer>(this))) {
+        error = "cannot enable the RECORD context";
+        return false;
+    }
+    return true;
+}
+
+long PresentCounter::count() {
+    XSync(control, False);
+    XRecordProcessReplies(data);
+    return images;
+}
+
+void PresentCounter::onRequest(XPointer self, XRecordInterceptData* intercepted) {
+    if (intercepted->category == XRecordFromClient) {
+        ++reinterpret_cast<PresentCounter*>(self)->images;
+    }
+    XRecordFreeData(intercepted);
 }

@@ -6,6 +6,7 @@
 // Everything started here is ended by the destructors, and every wait is bounded.
 
 #include <X11/Xlib.h>
+#include <X11/extensions/record.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -141,4 +142,27 @@ class XClient {
 
   private:
     Display* connection = nullptr;
+};
+
+// Counts the images that clients put into windows (core PutImage, and MIT-SHM's ShmPutImage), as
+// presenting a frame does, through the server's RECORD extension: a program that presents shows
+// up here about once a frame, a paused one not at all.
+class PresentCounter {
+  public:
+    PresentCounter() = default;
+    ~PresentCounter();
+    PresentCounter(const PresentCounter&) = delete;
+    PresentCounter& operator=(const PresentCounter&) = delete;
+
+    bool start(const std::string& display, std::string& error);
+    // Images put so far.
+    long count();
+
+  private:
+    static void onRequest(XPointer self, XRecordInterceptData* data);
+
+    Display* control = nullptr;
+    Display* data = nullptr;
+    XRecordContext context = 0;
+    long images = 0;
 };

@@ -1,0 +1,159 @@
+#include "bench/PhaseRun.h"
+
+#include <X11/keysym.h>
+
+#include <functional>
+#include <thread>
+
+#include "bench/ProcessFigures.h"
+#include "bench/Walker.h"
+
+namespace {
+
+// Long enough for a program that was paused to catch up with its frame limiter and settle.
+constexpr Milliseconds SETTLE = 1000ms;
+constexpr Milliseconds LOOK_EVERY = 150ms;
+
+constexpr std::uint32_t WHITE = 0xFFFFFF;
+constexpr std::uint32_t PLAYER_BLUE = 0x0000FF;
+constexpr std::uint32_t MAP_WALL = 0x00FF00;
+constexpr std::uint32_t MAP_OPEN = 0x000000;
+
+// A point inside the player's square, which is drawn only in play.
+constexpr int PLAYER_X = 352;
+constexpr int PLAYER_Y = 288;
+// A point inside the small map's first cell.
+constexpr int MAP_X = 5;
+constexpr int MAP_Y = 5;
+
+struct Running {
+    ChildProcess process;
+    Window window = 0;
+};
+
+std::uint32_t pixelAt(BenchSession& session, Window window, int x, int y) {
+    const std::vector<std::uint32_t> pixel = session.driver().pixels(window, x, y, 1, 1);
+    return pixel.empty() ? WHITE + 1 : pixel.front();
+}
+
+// The figures of `program` over exactly `length` from now, with `look` called every LOOK_EVERY.
+PhaseFigures measure(BenchSession& session, Running& program, Milliseconds length,
+                     const std::function<void()>& look) {
+    const pid_t pid = program.process.pid();
+    const double cpuBefore = cpuSeconds(pid);
+    const double scheduledBefore = scheduledSeconds(pid);
+    const TimePoint from = BenchClock::now();
+    const TimePoint to = from + length;
+    for (TimePoint next = from + LOOK_EVERY; next < to; next += LOOK_EVERY) {
+        std::this_thread::sleep_until(next);
+        if (look) {
+            look();
+        }
+    }
+    std::this_thread::sleep_until(to);
+    PhaseFigures figures;
+    const double seconds = secondsBetween(from, BenchClock::now());
+    figures.cpuPerSecond = (cpuSeconds(pid) - cpuBefore) / seconds;
+    figures.scheduledPerSecond = (scheduledSeconds(pid) - scheduledBefore) / seconds;
+    figures.peakKiB = peakResidentKiB(pid);
+    std::this_thread::sleep_for(100ms);  // reports of the last presents still on their way
+    figures.pace = presentFigures(
+        session.watch().presents(program.window, WINDOW_WIDTH, WINDOW_HEIGHT, from, to), from, to);
+    return figures;
+}
+
+void bringBack(BenchSession& session, Running& program) {
+    program.process.resume();
+    session.driver().bringForward(program.window);
+}
+
+PhaseFigures referencePhase(BenchSession& session, Running& reference, Milliseconds length) {
+    bringBack(session, reference);
+    std::this_thread::sleep_for(SETTLE);
+    PhaseFigures figures = measure(session, reference, length, nullptr);
+    figures.screenAsExpected = pixelAt(session, reference.window, PLAYER_X, PLAYER_Y) == WHITE;
+    reference.process.pause();
+    return figures;
+}
+
+PhaseFigures titlePhase(BenchSession& session, Running& game, Milliseconds length) {
+    bringBack(session, game);
+    std::this_thread::sleep_for(SETTLE);
+    PhaseFigures figures = measure(session, game, length, nullptr);
+    figures.screenAsExpected = pixelAt(session, game.window, PLAYER_X, PLAYER_Y) == WHITE;
+    game.process.pause();
+    return figures;
+}
+
+PhaseFigures walkingPhase(BenchSession& session, Running& game, Milliseconds length, int& turns) {
+    bringBack(session, game);
+    std::this_thread::sleep_for(SETTLE / 2);
+    session.driver().tap(XK_z);
+    std::this_thread::sleep_for(SETTLE / 2);
+    const bool playing = pixelAt(session, game.window, PLAYER_X, PLAYER_Y) == PLAYER_BLUE;
+    Walker walker(session.driver(), game.window);
+    walker.begin();
+    for (TimePoint end = BenchClock::now() + SETTLE; BenchClock::now() < end;) {
+        std::this_thread::sleep_for(LOOK_EVERY);
+        walker.look();
+    }
+    PhaseFigures figures = measure(session, game, length, [&] { walker.look(); });
+    walker.end();
+    turns = walker.turns();
+    figures.screenAsExpected = playing;
+    game.process.pause();
+    return figures;
+}
+
+PhaseFigures mapPhase(BenchSession& session, Running& game, Milliseconds length) {
+    bringBack(session, game);
+    std::this_thread::sleep_for(SETTLE / 2);
+    session.driver().press(XK_c);
+    std::this_thread::sleep_for(SETTLE);
+    const std::uint32_t corner = pixelAt(session, game.window, MAP_X, MAP_Y);
+    PhaseFigures figures = measure(session, game, length, nullptr);
+    session.driver().release(XK_c);
+    figures.screenAsExpected = corner == MAP_WALL || corner == MAP_OPEN;
+    game.process.pause();
+    return figures;
+}
+
+bool bringUp(BenchSession& session, Running& program, const ChildOptions& options,
+             std::string& error) {
+    if (!program.process.start(options, error)) {
+        return false;
+    }
+    program.window = session.driver().windowOf(program.process.pid(), 10s);
+    if (program.window == 0) {
+        error = options.program + " showed no window within 10 s";
+        return false;
+    }
+    std::this_thread::sleep_for(SETTLE);
+    return true;
+}
+
+}  // namespace
+
+std::vector<PhasePair> runPhases(BenchSession& session, const Programs& programs,
+                                 Milliseconds length, std::string& error) {
+    Running game;
+    Running reference;
+    if (!bringUp(session, game, session.optionsFor(programs.game, "game"), error) ||
+        !bringUp(session, reference, session.optionsFor(programs.reference, "reference"), error)) {
+        return {};
+    }
+    reference.process.pause();
+    std::vector<PhasePair> phases(3);
+    phases[0].name = "title";
+    phases[0].game = titlePhase(session, game, length);
+    phases[0].reference = referencePhase(session, reference, length);
+    phases[1].name = "walking";
+    phases[1].game = walkingPhase(session, game, length, phases[1].turns);
+    phases[1].reference = referencePhase(session, reference, length);
+    phases[2].name = "map held";
+    phases[2].game = mapPhase(session, game, length);
+    phases[2].reference = referencePhase(session, reference, length);
+    game.process.end();
+    reference.process.end();
+    return phases;
+}

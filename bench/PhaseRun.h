@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bench/BenchSession.h"
+#include "bench/PresentFigures.h"
+
+// What one program cost over one phase.
+struct PhaseFigures {
+    PresentFigures pace;
+    double cpuPerSecond = 0;        // utime + stime over wall time
+    double scheduledPerSecond = 0;  // the scheduler's count over wall time
+    long peakKiB = 0;               // VmHWM at the end of the phase
+    bool screenAsExpected = false;  // the window showed what the phase is about
+};
+
+// A phase of the game and the reference program's phase that followed it.
+struct PhasePair {
+    std::string name;
+    PhaseFigures game;
+    PhaseFigures reference;
+    int turns = 0;  // of the walk, where there is one
+};
+
+// Runs the game and the reference program side by side, only one of them unpaused at a time,
+// through three phases of the game (the title screen; play walking; play with C held) of
+// `length` each, every one followed by a phase of the reference program of the same length.
+// Empty, with `error` saying why, when a program does not come up.
+std::vector<PhasePair> runPhases(BenchSession& session, const Programs& programs,
+                                 Milliseconds length, std::string& error);

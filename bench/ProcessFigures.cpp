@@ -1,0 +1,72 @@
+#include "bench/ProcessFigures.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The fields of /proc/PID/stat after the command name, which may itself hold spaces: the first
+// of them is field 3 (the state).
+std::vector<std::string> fieldsAfterName(const std::string& stat) {
+    std::vector<std::string> fields;
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) {
+        return fields;
+    }
+    std::istringstream in(stat.substr(close + 1));
+    for (std::string field; in >> field;) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+constexpr std::size_t UTIME_AFTER_NAME = 11;  // field 14
+constexpr std::size_t STIME_AFTER_NAME = 12;  // field 15
+
+}  // namespace
+
+double cpuSeconds(pid_t pid) {
+    const std::vector<std::string> fields =
+        fieldsAfterName(readAll("/proc/" + std::to_string(pid) + "/stat"));
+    if (fields.size() <= STIME_AFTER_NAME) {
+        return -1;
+    }
+    const double ticks = std::stod(fields[UTIME_AFTER_NAME]) + std::stod(fields[STIME_AFTER_NAME]);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double scheduledSeconds(pid_t pid) {
+    double nanoseconds = 0;
+    std::error_code error;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::istringstream in(readAll(task.path().string() + "/schedstat"));
+        double onCpu = 0;
+        if (in >> onCpu) {
+            nanoseconds += onCpu;
+        }
+    }
+    return nanoseconds / 1e9;
+}
+
+long peakResidentKiB(pid_t pid) {
+    std::istringstream in(readAll("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}

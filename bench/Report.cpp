@@ -1,0 +1,119 @@
+#include "bench/Report.h"
+
+#include "bench/FigureTable.h"
+
+namespace {
+
+const char* const MET = "yes";
+const char* const MISSED = "**no**";
+
+std::string verdict(bool met) {
+    return met ? MET : MISSED;
+}
+
+std::string times(double ratio) {
+    return fixed(ratio, 2) + "×";
+}
+
+std::string pace(const PresentFigures& figures) {
+    return fixed(figures.medianMs, 1) + " / " + fixed(figures.p99Ms, 1) + " / " +
+           fixed(figures.longestMs, 1);
+}
+
+std::string mebibytes(long kib) {
+    return fixed(kib / 1024.0, 1);
+}
+
+// The CPU target of each phase, as a multiple of the reference program's.
+double cpuLimit(const std::string& phase) {
+    if (phase == "title") {
+        return 1.2;
+    }
+    return phase == "walking" ? 1.5 : 2.0;
+}
+
+void addPhase(FigureTable& table, const PhasePair& phase) {
+    const PhaseFigures& game = phase.game;
+    const PhaseFigures& reference = phase.reference;
+    const std::string name = phase.name + ": ";
+    const double fps = game.pace.perSecond;
+    table.add({name + "presents per second", fixed(fps, 2), fixed(reference.pace.perSecond, 2), "",
+               "59.9 to 61.05", verdict(fps >= 59.9 && fps <= 61.05)});
+    table.add({name + "interval p50 / p99 / max, ms", pace(game.pace), pace(reference.pace), "",
+               "p99 ≤ 18", verdict(game.pace.p99Ms <= 18.0)});
+    const double cpu = game.cpuPerSecond / reference.cpuPerSecond;
+    table.add({name + "CPU s per s (utime+stime)", fixed(game.cpuPerSecond, 4),
+               fixed(reference.cpuPerSecond, 4), times(cpu),
+               "≤ " + fixed(cpuLimit(phase.name), 1) + "×", verdict(cpu <= cpuLimit(phase.name))});
+    table.add({name + "CPU s per s (schedstat)", fixed(game.scheduledPerSecond, 4),
+               fixed(reference.scheduledPerSecond, 4),
+               times(game.scheduledPerSecond / reference.scheduledPerSecond), "", ""});
+    const double memory = static_cast<double>(game.peakKiB) / reference.peakKiB;
+    table.add({name + "peak RSS, MiB", mebibytes(game.peakKiB), mebibytes(reference.peakKiB),
+               times(memory), "≤ 2×", verdict(memory <= 2.0)});
+}
+
+void addStartup(FigureTable& table, const StartupTimes& startups) {
+    const double game = median(startups.game);
+    const double reference = median(startups.reference);
+    table.add(
+        {"start-up to first present, ms (median of " + std::to_string(startups.game.size()) + ")",
+         fixed(game, 1), fixed(reference, 1), times(game / reference), "≤ 1.5×",
+         verdict(game / reference <= 1.5)});
+}
+
+const BenchmarkRow* rowNamed(const BenchResults& results, const std::string& name) {
+    const auto found = results.inProcess.find(name);
+    return found == results.inProcess.end() ? nullptr : &found->second;
+}
+
+void addFrame(FigureTable& table, const BenchResults& results, const std::string& script,
+              const std::string& label) {
+    const BenchmarkRow* frame = rowNamed(results, "playFrame/" + script + "_median");
+    const BenchmarkRow* fill = rowNamed(results, "plainFill/" + script + "_median");
+    if (frame == nullptr || fill == nullptr) {
+        return;
+    }
+    const double ratio = frame->realTimeNs / fill->realTimeNs;
+    const double pixels = fill->counters.count("pixels") ? fill->counters.at("pixels") : 0;
+    table.add(
+        {"play frame update, " + label + ", µs (vs plain fill of " + fixed(pixels, 0) + " px)",
+         fixed(frame->realTimeNs / 1e3, 1), fixed(fill->realTimeNs / 1e3, 1), times(ratio), "≤ 2×",
+         verdict(ratio <= 2.0)});
+}
+
+void addInProcess(FigureTable& table, const BenchResults& results) {
+    if (const BenchmarkRow* floor = rowNamed(results, "newFloor_median")) {
+        const double callMedian =
+            floor->counters.count("call_median_ns") ? floor->counters.at("call_median_ns") : 0;
+        table.add({"newFloor, µs (median of calls; mean " + fixed(floor->realTimeNs / 1e3, 1) + ")",
+                   fixed(callMedian / 1e3, 1), "", "", "printed", ""});
+    }
+    addFrame(table, results, "walking", "walking");
+    addFrame(table, results, "map", "map held");
+}
+
+std::string notes(const BenchResults& results) {
+    bool screens = true;
+    int turns = 0;
+    for (const PhasePair& phase : results.phases) {
+        screens = screens && phase.game.screenAsExpected && phase.reference.screenAsExpected;
+        turns += phase.turns;
+    }
+    return "Screens as each phase expects: " + std::string(screens ? "yes" : "NO") +
+           "; turns while walking: " + std::to_string(turns) +
+           "; start-up runs without a present: " + std::to_string(results.startups.failures) +
+           ".\n";
+}
+
+}  // namespace
+
+std::string reportTable(const BenchResults& results) {
+    FigureTable table({"measure", "game", "reference", "ratio", "target", "met"});
+    for (const PhasePair& phase : results.phases) {
+        addPhase(table, phase);
+    }
+    addStartup(table, results.startups);
+    addInProcess(table, results);
+    return table.markdown() + "\n" + notes(results);
+}

@@ -10,6 +10,22 @@ ColorCode packColor(int r, int g, int b) {
 
 namespace {
 
+constexpr int PIXELS_PER_STORE = 4;
+
+// One row of `count` pixels, at least four, in 16-byte stores, the last one overlapping the one
+// before it when the count is not a multiple of four. A plain pixel loop is not vectorised at
+// every optimisation level, and a memcpy per row costs more than the pixels themselves in the
+// small map's 1,500 cells of 10 pixels.
+void fillRow(std::uint32_t* row, int count, const std::uint32_t (&four)[PIXELS_PER_STORE]) {
+    int x = 0;
+    for (; x + PIXELS_PER_STORE <= count; x += PIXELS_PER_STORE) {
+        std::memcpy(row + x, four, sizeof four);
+    }
+    if (x < count) {
+        std::memcpy(row + count - PIXELS_PER_STORE, four, sizeof four);
+    }
+}
+
 // Fills a rectangle given in half-open coordinates, clipped to the buffer.
 void fillClipped(BackBuffer& buffer, int x1, int y1, int x2, int y2, ColorCode color) {
     const int left = std::max(x1, 0);
@@ -19,13 +35,17 @@ void fillClipped(BackBuffer& buffer, int x1, int y1, int x2, int y2, ColorCode c
     if (left >= right || top >= bottom) {
         return;
     }
-    // One row filled pixel by pixel, then copied: memcpy runs several times faster than a
-    // pixel loop over the whole screen, which is filled every frame.
-    std::uint32_t* first = buffer.pixels + static_cast<long>(top) * buffer.width + left;
-    const std::size_t rowBytes = static_cast<std::size_t>(right - left) * sizeof *first;
-    std::fill(first, first + (right - left), color);
-    for (int y = top + 1; y < bottom; ++y) {
-        std::memcpy(buffer.pixels + static_cast<long>(y) * buffer.width + left, first, rowBytes);
+    const int count = right - left;
+    std::uint32_t* row = buffer.pixels + static_cast<long>(top) * buffer.width + left;
+    if (count < PIXELS_PER_STORE) {
+        for (int y = top; y < bottom; ++y, row += buffer.width) {
+            std::fill(row, row + count, color);
+        }
+        return;
+    }
+    const std::uint32_t four[PIXELS_PER_STORE] = {color, color, color, color};
+    for (int y = top; y < bottom; ++y, row += buffer.width) {
+        fillRow(row, count, four);
     }
 }
 

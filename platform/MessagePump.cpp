@@ -3,7 +3,9 @@
 #include <SDL2/SDL_timer.h>
 
 #include <algorithm>
+#include <thread>
 
+#include "platform/Clock.h"
 #include "platform/QuitSignals.h"
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // Waits sleep in slices of at most this much, looking at the events between them. (SDL's own
 // wait for events is not used: under X it wakes itself with an event sent over a second
 // connection, which can reach the server after the window is gone and end the program on exit.)
-constexpr Uint64 WAIT_SLICE_MS = 10;
+constexpr std::chrono::milliseconds WAIT_SLICE{10};
 constexpr Uint32 INACTIVE_POLL_MS = 1;
 
 void applyWindowEvent(WindowState& state, Uint8 what) {
@@ -72,11 +74,15 @@ int pumpMessages(WindowState& state) {
     return state.closed ? -1 : 0;
 }
 
+// Ends on the instant the kit's clock reaches the deadline (Clock.h), not up to a millisecond
+// after it.
 int waitPumping(WindowState& state, int milliseconds) {
-    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
+    const auto deadline = kitMillisecondStart(
+        kitMilliseconds() + static_cast<std::uint64_t>(std::max(milliseconds, 0)));
     drainEvents(state);
-    for (Uint64 now = SDL_GetTicks64(); !state.closed && now < deadline; now = SDL_GetTicks64()) {
-        SDL_Delay(static_cast<Uint32>(std::min(deadline - now, WAIT_SLICE_MS)));
+    for (auto now = std::chrono::steady_clock::now(); !state.closed && now < deadline;
+         now = std::chrono::steady_clock::now()) {
+        std::this_thread::sleep_until(std::min(deadline, now + WAIT_SLICE));
         drainEvents(state);
     }
     return state.closed ? -1 : 0;

@@ -83,6 +83,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rectangle, testing::Values(
         "........",
         "........",
         "........"}},
+    // Rows of four to seven pixels: whole stores of four and a last one that overlaps.
+    RectangleCase{"FourWide", 2, 1, 6, 3, 1, {
+        "........",
+        "..####..",
+        "..####..",
+        "........",
+        "........",
+        "........"}},
+    RectangleCase{"FiveWideToTheRightEdge", 3, 0, 8, 2, 1, {
+        "...#####",
+        "...#####",
+        "........",
+        "........",
+        "........",
+        "........"}},
+    RectangleCase{"SevenWide", 0, 2, 7, 5, 1, {
+        "........",
+        "........",
+        "#######.",
+        "#######.",
+        "#######.",
+        "........"}},
+    RectangleCase{"SixWideToTheBufferEnd", 2, 4, 8, 6, 1, {
+        "........",
+        "........",
+        "........",
+        "........",
+        "..######",
+        "..######"}},
     RectangleCase{"PartlyLeft", -3, 1, 2, 3, 1, {
         "........",
         "##......",

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <cstdint>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/MessagePump.h"
 
 namespace {
@@ -72,5 +76,37 @@ INSTANTIATE_TEST_SUITE_P(
                              {{windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), false, false},
                               {plainEvent(SDL_QUIT), true, false}}}),
     [](const testing::TestParamInfo<PumpCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The waits need SDL's event queue, not a display.
+class Waiting : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+};
+
+// A wait of n never ends before the kit's clock has moved on by n.
+TEST_F(Waiting, EndsNoSoonerThanTheClockHasMovedOnByTheWait) {
+    for (int milliseconds : {0, 1, 2, 5, 16, 23}) {
+        WindowState state = NEW_WINDOW_STATE;
+        const std::uint64_t before = kitMilliseconds();
+        EXPECT_EQ(waitPumping(state, milliseconds), 0);
+        EXPECT_GE(kitMilliseconds(), before + static_cast<std::uint64_t>(milliseconds))
+            << "a wait of " << milliseconds << " ms";
+    }
+}
+
+TEST_F(Waiting, EndsEarlyWhenTheWindowIsClosedMeanwhile) {
+    SDL_Event quit = plainEvent(SDL_QUIT);
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    WindowState state = NEW_WINDOW_STATE;
+    const std::uint64_t before = kitMilliseconds();
+    EXPECT_EQ(waitPumping(state, 60000), -1);
+    EXPECT_TRUE(state.closed);
+    EXPECT_LT(kitMilliseconds(), before + 60000) << "waited out the whole minute";
+}
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/ShiftJis.h"
 #include "platform/SingleCopyLock.h"
 #include "platform/StartupReport.h"
+#include "platform/StderrCapture.h"
 #include "platform/TextCache.h"
 #include "platform/TextFormat.h"
 #include "platform/Typeface.h"
@@ -85,6 +86,32 @@ bool hasDisplayVariable() {
     return (x != nullptr && x[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
 }
 
+std::string displayName() {
+    const char* x = std::getenv("DISPLAY");
+    if (x != nullptr && x[0] != '\0') {
+        return x;
+    }
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland != nullptr ? wayland : "";
+}
+
+// What the display's libraries said (a server's refusal, say), on one line, then SDL's error.
+std::string unreachableReason(const std::string& messages) {
+    std::string said;
+    for (char c : messages) {
+        const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+        if (!space) {
+            said += c;
+        } else if (!said.empty() && said.back() != ' ') {
+            said += ' ';
+        }
+    }
+    if (!said.empty() && said.back() == ' ') {
+        said.pop_back();
+    }
+    return said.empty() ? SDL_GetError() : said + " (" + SDL_GetError() + ")";
+}
+
 // One start-up attempt: what it has opened so far, so that a failure closes exactly that.
 struct StartAttempt {
     StartupReport report;
@@ -148,12 +175,17 @@ int startKit() {
     // The kit catches SIGINT and SIGTERM itself (QuitSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     preferWindowingDrivers();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    StderrCapture videoMessages;
+    const int video = SDL_Init(SDL_INIT_VIDEO);
+    const std::string messages = videoMessages.release();
+    if (video != 0) {
         if (!hasDisplayVariable()) {
             return attempt.fail("no display to open the window on (DISPLAY is not set)", "");
         }
-        return attempt.fail("cannot reach the display", SDL_GetError());
+        return attempt.fail(("cannot reach the display " + displayName()).c_str(),
+                            unreachableReason(messages));
     }
+    std::fputs(messages.c_str(), stderr);
     attempt.videoStarted = true;
     report.add("video driver", SDL_GetCurrentVideoDriver());
     const char* display = std::getenv("DISPLAY");

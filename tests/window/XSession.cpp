@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -100,18 +101,22 @@ void endChild(pid_t pid) {
 }
 
 // The environment for the program: ours, without what would point it at another display, a
-// real session's lock directory or another video driver, plus `extra`.
+// real session's lock directory or another video driver, plus `extra`, which replaces what we
+// have of the same names.
 std::vector<std::string> childEnvironment(
     const std::vector<std::pair<std::string, std::string>>& extra) {
-    static const char* const DROPPED[] = {
+    std::vector<std::string> dropped{
         "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "SDL_VIDEODRIVER=", "LSAN_OPTIONS="};
+    for (const auto& [name, value] : extra) {
+        dropped.push_back(name + "=");
+    }
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        bool dropped = false;
-        for (const char* prefix : DROPPED) {
-            dropped = dropped || std::strncmp(*entry, prefix, std::strlen(prefix)) == 0;
+        bool drop = false;
+        for (const std::string& prefix : dropped) {
+            drop = drop || std::strncmp(*entry, prefix.c_str(), prefix.size()) == 0;
         }
-        if (!dropped) {
+        if (!drop) {
             environment.emplace_back(*entry);
         }
     }
@@ -143,13 +148,17 @@ Xvfb::~Xvfb() {
     stop();
 }
 
-bool Xvfb::start(std::string& error) {
+bool Xvfb::start(std::string& error, const std::vector<std::string>& arguments) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         error = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
-    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> command{"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                     "-screen",   "0",          "1024x768x24",
+                                     "-nolisten", "tcp"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv = pointers(command);
     const std::string log = logs.file("Xvfb.log");
     const pid_t parent = getpid();
     pid = fork();
@@ -158,8 +167,7 @@ bool Xvfb::start(std::string& error) {
         fcntl(fds[1], F_SETFD, 0);  // the one descriptor Xvfb must inherit
         redirect(STDOUT_FILENO, log);
         redirect(STDERR_FILENO, log);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     ::close(fds[1]);
@@ -211,8 +219,9 @@ GameProcess::GameProcess(const GameOptions& options) {
         extra.emplace_back("XDG_RUNTIME_DIR", options.runtimeDir);
     }
     // Leaks that LeakSanitizer finds inside the system's libraries are not the program's.
-    extra.emplace_back("LSAN_OPTIONS", std::string("suppressions=") + TARVOKIN_LSAN_SUPPRESSIONS +
-                                           ":print_suppressions=0");
+    extra.emplace_back("LSAN_OPTIONS",
+                       std::string("suppressions=") + TARVOKIN_LSAN_SUPPRESSIONS +
+                           ":print_suppressions=0:exitcode=" + std::to_string(LEAK_EXIT_CODE));
     std::vector<std::string> environment = childEnvironment(extra);
     std::vector<char*> envp = pointers(environment);
     std::vector<std::string> arguments{options.program};
@@ -359,6 +368,34 @@ std::pair<int, int> XClient::clientSize(Window window) {
     return {attributes.width, attributes.height};
 }
 
+namespace {
+
+// 32-bit pixels in our own byte order, red, green and blue at bits 16, 8 and 0, as on the
+// server's 24-bit screen: the rows can be copied as they are, which is many times faster than
+// asking for each pixel, so that screenshots keep up with the frames.
+bool holdsOurPixels(const XImage* image) {
+    const int ours = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    return image->bits_per_pixel == 32 && image->byte_order == ours &&
+           image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+}
+
+void copyPixels(XImage* image, Screenshot& shot) {
+    const bool rows = holdsOurPixels(image);
+    for (int y = 0; y < shot.height; ++y) {
+        std::uint32_t* row = shot.pixels.data() + static_cast<std::size_t>(y) * shot.width;
+        if (rows) {
+            std::memcpy(row, image->data + static_cast<std::size_t>(y) * image->bytes_per_line,
+                        static_cast<std::size_t>(shot.width) * sizeof *row);
+        }
+        for (int x = 0; x < shot.width; ++x) {
+            row[x] =
+                (rows ? row[x] : static_cast<std::uint32_t>(XGetPixel(image, x, y))) & 0xFFFFFF;
+        }
+    }
+}
+
+}  // namespace
+
 Screenshot XClient::screenshot(Window window) {
     Screenshot shot;
     const auto [width, height] = clientSize(window);
@@ -370,12 +407,7 @@ Screenshot XClient::screenshot(Window window) {
     shot.width = width;
     shot.height = height;
     shot.pixels.resize(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            shot.pixels[static_cast<std::size_t>(y) * width + x] =
-                static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
-        }
-    }
+    copyPixels(image, shot);
     XDestroyImage(image);
     return shot;
 }
@@ -395,6 +427,15 @@ void XClient::tapKey(KeySym key) {
     // Held across a few frames, so that one frame's key snapshot sees it down.
     std::this_thread::sleep_for(100ms);
     releaseKey(key);
+}
+
+void XClient::tapKeysAtOnce(const std::vector<KeySym>& keys) {
+    for (KeySym key : keys) {
+        const KeyCode code = XKeysymToKeycode(connection, key);
+        XTestFakeKeyEvent(connection, code, True, CurrentTime);
+        XTestFakeKeyEvent(connection, code, False, CurrentTime);
+    }
+    XSync(connection, False);
 }
 
 void XClient::requestClose(Window window) {

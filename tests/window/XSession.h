@@ -50,9 +50,9 @@ class Xvfb {
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
 
-    // Starts the server and waits (at most 10 s) until it names its display. False on failure,
-    // with `error` saying why.
-    bool start(std::string& error);
+    // Starts the server, with `arguments` added to its command line, and waits (at most 10 s)
+    // until it names its display. False on failure, with `error` saying why.
+    bool start(std::string& error, const std::vector<std::string>& arguments = {});
     // Ends the server: SIGTERM, then SIGKILL if it has not gone after 5 s.
     void stop();
 
@@ -71,8 +71,13 @@ struct GameOptions {
     std::string workDir;         // the working directory
     std::string runtimeDir;      // XDG_RUNTIME_DIR, where the single-copy lock goes
     bool removeWorkDir = false;  // remove the working directory once the child is in it
+    // Set in the child's environment, in place of any inherited variable of the same name.
     std::vector<std::pair<std::string, std::string>> extraEnvironment;
 };
+
+// The exit code that LeakSanitizer gives a sanitizer build of the program that leaks, distinct
+// from the program's own codes, so that a leak fails any test that expects an exit code.
+constexpr int LEAK_EXIT_CODE = 23;
 
 // The program as a child process, with its standard output and error captured. The child gets
 // SIGKILL should the test process die; the destructor kills a child that is still running.
@@ -131,6 +136,8 @@ class XClient {
     void pressKey(KeySym key);
     void releaseKey(KeySym key);
     void tapKey(KeySym key);
+    // Presses and releases each key in turn, all sent to the server in one go.
+    void tapKeysAtOnce(const std::vector<KeySym>& keys);
 
     // What a window manager sends when the user closes a window.
     void requestClose(Window window);

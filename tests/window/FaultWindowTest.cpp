@@ -1,0 +1,233 @@
+// The real program under faults: asked to end in the middle of a step, pointed at a display that
+// refuses it, left without the focus for seconds during a step, and sent key events faster than
+// it draws frames.
+
+#include "tests/window/PlayWindow.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "tests/window/PlayView.h"
+#include "tests/window/ViewScroll.h"
+
+namespace {
+
+const auto QUITS = testing::Values(Quit::CloseWindow, Quit::Sigterm, Quit::Sigint);
+
+std::string quitTestName(const testing::TestParamInfo<Quit>& info) {
+    return quitName(info.param);
+}
+
+void expectStepUnderWay(const Screenshot& rest, const Screenshot& shot, const Step& step) {
+    const std::optional<int> scroll = viewScroll(rest, shot, step.dx, step.dy);
+    ASSERT_TRUE(scroll) << "the view is not the view moved";
+    EXPECT_GT(*scroll, 0) << "before the step";
+    EXPECT_LT(*scroll, VIEW_CELL_PIXELS) << "after the step";
+}
+
+class QuitMidStep : public PlayWindowTest, public testing::WithParamInterface<Quit> {};
+
+TEST_P(QuitMidStep, EndsItWithExitCode0) {
+    ASSERT_TRUE(startPlaying());
+    const std::optional<Screenshot> rest = restingView();
+    ASSERT_TRUE(rest);
+    const std::optional<Screenshot> moving = beginStep(step, *rest, [&] { quit(GetParam()); });
+    ASSERT_TRUE(moving) << "the step does not begin";
+    expectStepUnderWay(*rest, *moving, step);
+    EXPECT_EQ(game->waitExit(10s), 0);
+    EXPECT_EQ(game->errorOutput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Quits, QuitMidStep, QUITS, quitTestName);
+
+// Displays that the program cannot use although DISPLAY names them.
+enum class Refusal { NoServer, NotAuthorised };
+
+std::string refusalName(Refusal refusal) {
+    return refusal == Refusal::NoServer ? "NoServer" : "NotAuthorised";
+}
+
+void PrintTo(Refusal refusal, std::ostream* out) {
+    *out << refusalName(refusal);
+}
+
+bool listensAt(const std::string& unixSocket) {
+    std::ifstream sockets("/proc/net/unix");
+    std::string line;
+    while (std::getline(sockets, line)) {
+        if (line.size() >= unixSocket.size() &&
+            line.compare(line.size() - unixSocket.size(), unixSocket.size(), unixSocket) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A display number far above those that test servers take, with no server behind it.
+std::string unusedDisplay() {
+    for (int number = 6000; number < 7000; ++number) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        if (!std::filesystem::exists(socket) && !listensAt(socket) &&
+            !std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+            return ":" + std::to_string(number);
+        }
+    }
+    return "";
+}
+
+// An authority file with one random MIT-MAGIC-COOKIE-1 for any display: a server given it
+// admits only clients that present the cookie.
+void writeCookieFile(const std::string& path) {
+    static const std::string NAME = "MIT-MAGIC-COOKIE-1";
+    constexpr unsigned char ANY_FAMILY[] = {0xFF, 0xFF};
+    constexpr int COOKIE_BYTES = 16;
+    std::ofstream out(path, std::ios::binary);
+    const auto field = [&](const std::string& bytes) {
+        out.put(static_cast<char>(bytes.size() >> 8)).put(static_cast<char>(bytes.size() & 0xFF));
+        out << bytes;
+    };
+    out.write(reinterpret_cast<const char*>(ANY_FAMILY), sizeof ANY_FAMILY);
+    field("");  // any address
+    field("");  // any display number
+    field(NAME);
+    std::random_device random;
+    std::string cookie;
+    for (int i = 0; i < COOKIE_BYTES; ++i) {
+        cookie += static_cast<char>(random() & 0xFF);
+    }
+    field(cookie);
+}
+
+class RefusedDisplay : public testing::TestWithParam<Refusal> {
+  protected:
+    // The DISPLAY of the case; empty after a failure.
+    std::string refusingDisplay() {
+        if (GetParam() == Refusal::NoServer) {
+            return unusedDisplay();
+        }
+        writeCookieFile(work.file("cookie"));
+        std::string error;
+        if (!server.start(error, {"-auth", work.file("cookie")})) {
+            ADD_FAILURE() << error;
+            return "";
+        }
+        return server.display();
+    }
+
+    TempDir work;
+    TempDir runtime;
+    Xvfb server;
+};
+
+TEST_P(RefusedDisplay, EndsItWithExitCode1AndAOneLineReasonNamingTheDisplay) {
+    const std::string display = refusingDisplay();
+    ASSERT_FALSE(display.empty());
+    GameOptions o;
+    o.program = TARVOKIN_PROGRAM;
+    o.display = display;
+    o.workDir = work.path();
+    o.runtimeDir = runtime.path();
+    o.extraEnvironment.emplace_back("XAUTHORITY", work.file("no-cookies"));
+    GameProcess game(o);
+    ASSERT_EQ(game.waitExit(20s), 1);
+    const std::string error = game.errorOutput();
+    EXPECT_EQ(countLines(error), 1) << error;
+    EXPECT_NE(error.find("display " + display), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedDisplay,
+                         testing::Values(Refusal::NoServer, Refusal::NotAuthorised),
+                         [](const testing::TestParamInfo<Refusal>& info) {
+                             return refusalName(info.param);
+                         });
+
+using FocusFault = PlayWindowTest;
+
+double framesPerSecond(long frames, std::chrono::steady_clock::duration span) {
+    return static_cast<double>(frames) / std::chrono::duration<double>(span).count();
+}
+
+TEST_F(FocusFault, ThreeSecondsWithoutTheFocusHoldAStepThenItCatchesUpAndRunsAt60FramesASecond) {
+    ASSERT_TRUE(startPlaying());
+    const std::optional<Screenshot> rest = restingView();
+    ASSERT_TRUE(rest);
+    const Window other = client.createWindow("other");
+    ASSERT_NE(other, 0u);
+    const auto left = std::chrono::steady_clock::now();
+    ASSERT_TRUE(beginStepAndLeave(step, *rest, other)) << "the step does not begin";
+
+    std::this_thread::sleep_for(200ms);  // the frame in progress ends
+    const Screenshot paused = client.screenshot(window);
+    const long framesPaused = presents.count();
+    std::this_thread::sleep_until(left + 3s);
+    EXPECT_EQ(presents.count(), framesPaused) << "frames while another window has the focus";
+    EXPECT_EQ(client.screenshot(window).pixels, paused.pixels) << "the view moved meanwhile";
+    expectStepUnderWay(*rest, paused, step);
+
+    client.focus(window);
+    const auto back = std::chrono::steady_clock::now();
+    const long framesBack = presents.count();
+    std::this_thread::sleep_until(back + 250ms);
+    const long burst = presents.count() - framesBack;
+    // The catch-up is over within a second; then the pace is measured over two.
+    std::this_thread::sleep_until(back + 1500ms);
+    const long framesFrom = presents.count();
+    const auto from = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(2s);
+    const double pace =
+        framesPerSecond(presents.count() - framesFrom, std::chrono::steady_clock::now() - from);
+    std::printf(
+        "back after 3 s without the focus: %ld frames in the first 250 ms (15 at the steady "
+        "pace), then %.1f frames a second\n",
+        burst, pace);
+    EXPECT_GE(pace, 55.0);
+    EXPECT_LE(pace, 65.0);
+
+    const std::optional<FloorMap> after = readMap();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->playerX, map.playerX + step.dx) << "the step did not go on";
+    EXPECT_EQ(after->playerY, map.playerY + step.dy) << "the step did not go on";
+}
+
+// A hundred presses of the keys that the game reads, and of one that it does not, in turn.
+std::vector<KeySym> hundredPresses() {
+    static const KeySym KEYS[] = {XK_z, XK_x, XK_c, XK_Up, XK_Right, XK_Left, XK_Down, XK_q};
+    std::vector<KeySym> presses;
+    for (int i = 0; i < 100; ++i) {
+        presses.push_back(KEYS[i % std::size(KEYS)]);
+    }
+    return presses;
+}
+
+using KeyBurst = PlayWindowTest;
+
+TEST_F(KeyBurst, AHundredPressesWithinOneFrameLeaveTheGameRunning) {
+    ASSERT_TRUE(startPlaying());
+    client.tapKeysAtOnce(hundredPresses());
+    EXPECT_TRUE(waitFrames(60, 10s)) << "no frames after the burst";
+    ASSERT_TRUE(game->running()) << game->errorOutput();
+    const Screenshot shot = client.screenshot(window);
+    EXPECT_TRUE(showsTitle(shot) || showsPlayerSquare(shot)) << "neither the title nor the game";
+    client.requestClose(window);
+    EXPECT_EQ(game->waitExit(10s), 0);
+}
+
+class QuitAfterKeyBurst : public PlayWindowTest, public testing::WithParamInterface<Quit> {};
+
+TEST_P(QuitAfterKeyBurst, IsNotLost) {
+    ASSERT_TRUE(startPlaying());
+    client.tapKeysAtOnce(hundredPresses());
+    quit(GetParam());
+    EXPECT_EQ(game->waitExit(10s), 0);
+    EXPECT_EQ(game->errorOutput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Quits, QuitAfterKeyBurst, QUITS, quitTestName);
+
+}  // namespace

@@ -1,0 +1,264 @@
+#include "tests/window/PlayWindow.h"
+
+#include <X11/keysym.h>
+#include <signal.h>
+
+#include "tests/window/PlayView.h"
+#include "tests/window/ViewScroll.h"
+
+const Step STEPS[4] = {
+    {XK_Up, 0, -1, "up"},
+    {XK_Right, 1, 0, "right"},
+    {XK_Left, -1, 0, "left"},
+    {XK_Down, 0, 1, "down"},
+};
+
+namespace {
+
+constexpr int PLAY_ATTEMPTS = 5;
+// Enemies glide for 16 frames after their step; a view unchanged over more than that is at rest.
+constexpr long REST_FRAMES = 20;
+// A step is over 16 frames after it begins; a few more make sure of its end.
+constexpr long STEP_FRAMES_TO_RECORD = 24;
+constexpr long KEY_UP_FRAMES = 3;
+constexpr Milliseconds SCREEN_TIMEOUT = 10s;
+constexpr Milliseconds STEP_TIMEOUT = 5s;
+
+// Like waitUntil, but without a pause between the tries: for screenshots taken as often as they
+// can be, each of which waits for the server anyway.
+bool repeatUntil(const std::function<bool()>& done, Milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Step> stepOntoFloor(const FloorMap& map) {
+    for (const Step& s : STEPS) {
+        const int x = map.playerX + s.dx;
+        const int y = map.playerY + s.dy;
+        if (map.onGrid(x, y) && map.at(x, y) == MapCell::Floor) {
+            return s;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string quitName(Quit quit) {
+    switch (quit) {
+        case Quit::CloseWindow:
+            return "CloseWindow";
+        case Quit::Sigterm:
+            return "Sigterm";
+        case Quit::Sigint:
+            return "Sigint";
+    }
+    return "";
+}
+
+void PrintTo(Quit quit, std::ostream* out) {
+    *out << quitName(quit);
+}
+
+void PlayWindowTest::SetUp() {
+    GameWindowTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(presents.start(server.display(), error)) << error;
+}
+
+bool PlayWindowTest::startPlaying(const GameOptions& how) {
+    game = std::make_unique<GameProcess>(how);
+    window = waitForTitle(*game);
+    if (window == 0) {
+        return false;
+    }
+    for (int attempt = 0; attempt < PLAY_ATTEMPTS; ++attempt) {
+        if (!holdKeyUntil(XK_z, showsPlayerSquare, SCREEN_TIMEOUT)) {
+            ADD_FAILURE() << "Z on the title shows no play screen";
+            return false;
+        }
+        const std::optional<Screenshot> rest = restingView();
+        const std::optional<FloorMap> found = readMap();
+        if (!rest || !found) {
+            return false;
+        }
+        // Red text cannot be seen on the goal's red, and a player boxed in cannot step.
+        const std::optional<Step> open = stepOntoFloor(*found);
+        if (open && counterBackground(*rest) != VIEW_GOAL) {
+            map = *found;
+            step = *open;
+            return true;
+        }
+        if (!backToTitle()) {
+            return false;
+        }
+    }
+    ADD_FAILURE() << "no game out of " << PLAY_ATTEMPTS << " to play in";
+    return false;
+}
+
+bool PlayWindowTest::backToTitle() {
+    if (!holdKeyUntil(XK_z, showsTitle, SCREEN_TIMEOUT)) {
+        ADD_FAILURE() << "Z during play does not lead to the title";
+        return false;
+    }
+    return true;
+}
+
+bool PlayWindowTest::newGame() {
+    return backToTitle() && holdKeyUntil(XK_z, showsPlayerSquare, SCREEN_TIMEOUT);
+}
+
+std::optional<Screenshot> PlayWindowTest::holdKeyUntil(
+    KeySym key, const std::function<bool(const Screenshot&)>& shows, Milliseconds timeout) {
+    std::optional<Screenshot> seen;
+    client.pressKey(key);
+    waitUntil(
+        [&] {
+            Screenshot shot = client.screenshot(window);
+            if (!shows(shot)) {
+                return false;
+            }
+            seen = std::move(shot);
+            return true;
+        },
+        timeout);
+    client.releaseKey(key);
+    // The game sees the key up before anything presses it again.
+    waitFrames(KEY_UP_FRAMES, SCREEN_TIMEOUT);
+    return seen;
+}
+
+std::optional<FloorMap> PlayWindowTest::readMap() {
+    const std::optional<Screenshot> shot = holdKeyUntil(XK_c, showsMapCorner, SCREEN_TIMEOUT);
+    if (!shot) {
+        keep(client.screenshot(window), "no-map");
+        ADD_FAILURE() << "holding C shows no map";
+        return std::nullopt;
+    }
+    if (!waitUntil([&] { return showsPlayerSquare(client.screenshot(window)); }, SCREEN_TIMEOUT)) {
+        ADD_FAILURE() << "the view does not come back once C is let go";
+        return std::nullopt;
+    }
+    std::string why;
+    std::optional<FloorMap> found = readFloorMap(*shot, why);
+    if (!found) {
+        keep(*shot, "unreadable-map");
+        ADD_FAILURE() << "the map cannot be read: " << why;
+    }
+    return found;
+}
+
+std::optional<Screenshot> PlayWindowTest::restingView() {
+    std::optional<Screenshot> rest;
+    const bool found = waitUntil(
+        [&] {
+            const Screenshot before = client.screenshot(window);
+            if (!waitFrames(REST_FRAMES, STEP_TIMEOUT)) {
+                return false;
+            }
+            Screenshot after = client.screenshot(window);
+            if (after.pixels != before.pixels) {
+                return false;
+            }
+            rest = std::move(after);
+            return true;
+        },
+        SCREEN_TIMEOUT);
+    if (!found) {
+        ADD_FAILURE() << "the view never comes to rest";
+    }
+    return rest;
+}
+
+bool PlayWindowTest::waitFrames(long frames, Milliseconds timeout) {
+    const long target = presents.count() + frames;
+    return waitUntil([&] { return presents.count() >= target; }, timeout);
+}
+
+std::vector<ScrollSample> PlayWindowTest::recordStep(const Step& s, const Screenshot& rest) {
+    // The scrolls are measured afterwards, so that screenshots follow each other closely.
+    struct Taken {
+        long before;
+        Screenshot shot;
+        long after;
+    };
+    std::vector<Taken> taken;
+    std::optional<long> moved;  // the frames presented when the view was first seen moving
+    client.pressKey(s.key);
+    repeatUntil(
+        [&] {
+            const long before = presents.count();
+            Screenshot shot = client.screenshot(window);
+            const long after = presents.count();
+            if (!moved && shot.pixels != rest.pixels) {
+                client.releaseKey(s.key);
+                moved = after;
+            }
+            taken.push_back({before, std::move(shot), after});
+            return moved && after >= *moved + STEP_FRAMES_TO_RECORD;
+        },
+        STEP_TIMEOUT);
+    if (!moved) {
+        client.releaseKey(s.key);
+    }
+    std::vector<ScrollSample> samples;
+    for (const Taken& t : taken) {
+        samples.push_back({t.before, viewScroll(rest, t.shot, s.dx, s.dy), t.after});
+    }
+    return samples;
+}
+
+bool PlayWindowTest::chooseStep() {
+    const std::optional<FloorMap> found = readMap();
+    const std::optional<Step> open = found ? stepOntoFloor(*found) : std::nullopt;
+    if (!open) {
+        return false;
+    }
+    map = *found;
+    step = *open;
+    return true;
+}
+
+std::optional<Screenshot> PlayWindowTest::beginStep(const Step& s, const Screenshot& rest,
+                                                    const std::function<void()>& then) {
+    std::optional<Screenshot> moving;
+    client.pressKey(s.key);
+    repeatUntil(
+        [&] {
+            Screenshot shot = client.screenshot(window);
+            if (shot.pixels == rest.pixels) {
+                return false;
+            }
+            then();
+            moving = std::move(shot);
+            return true;
+        },
+        STEP_TIMEOUT);
+    client.releaseKey(s.key);
+    return moving;
+}
+
+std::optional<Screenshot> PlayWindowTest::beginStepAndLeave(const Step& s, const Screenshot& rest,
+                                                            Window other) {
+    return beginStep(s, rest, [&] { client.focus(other); });
+}
+
+void PlayWindowTest::quit(Quit how) {
+    switch (how) {
+        case Quit::CloseWindow:
+            client.requestClose(window);
+            break;
+        case Quit::Sigterm:
+            game->signal(SIGTERM);
+            break;
+        case Quit::Sigint:
+            game->signal(SIGINT);
+            break;
+    }
+}

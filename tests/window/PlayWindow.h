@@ -1,0 +1,90 @@
+#pragma once
+
+// The fixture of tests that play the real program: GameWindowTest with a count of the presented
+// frames, a game started from the title, and what a player does there (steps, the map, moving
+// the focus away, quitting) and sees.
+
+// GoogleTest before Xlib, whose macros (None, Bool) break its headers.
+#include "tests/window/GameWindow.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/window/FloorMap.h"
+#include "tests/window/XSession.h"
+
+struct Step {
+    KeySym key;
+    int dx;
+    int dy;
+    const char* name;
+};
+
+extern const Step STEPS[4];
+
+// A step from the player's cell onto a floor cell, if there is one.
+std::optional<Step> stepOntoFloor(const FloorMap& map);
+
+// One screenshot during a step: its scroll, and the frames presented before and after it was
+// taken (the same number when no frame came in between).
+struct ScrollSample {
+    long presentsBefore;
+    std::optional<int> scroll;
+    long presentsAfter;
+};
+
+// The ways a user or the system ends the program.
+enum class Quit { CloseWindow, Sigterm, Sigint };
+std::string quitName(Quit quit);
+void PrintTo(Quit quit, std::ostream* out);
+
+class PlayWindowTest : public GameWindowTest {
+  protected:
+    void SetUp() override;
+
+    // Starts the program and, with Z, a game whose counter can be read and whose player can step
+    // onto floor (one of the first few games); false after a failure.
+    bool startPlaying() { return startPlaying(options()); }
+    bool startPlaying(const GameOptions& how);
+    // Z during play and Z on the title.
+    bool backToTitle();
+    bool newGame();
+
+    // Holds `key` until a screenshot passes `shows` (at most `timeout`), then lets it go; that
+    // screenshot, or none.
+    std::optional<Screenshot> holdKeyUntil(KeySym key,
+                                           const std::function<bool(const Screenshot&)>& shows,
+                                           Milliseconds timeout);
+    // Holds C until the map shows, reads it, and lets go until the view is back.
+    std::optional<FloorMap> readMap();
+    // The view once nothing on it has moved for a good many frames.
+    std::optional<Screenshot> restingView();
+    // Waits until `frames` more frames have been presented (at most `timeout`).
+    bool waitFrames(long frames, Milliseconds timeout);
+
+    // Reads the map and chooses a step onto floor from there; false if there is none.
+    bool chooseStep();
+    // Presses the step's key, lets go once the view moves, and measures the scroll against
+    // `rest` until well after the step's last frame.
+    std::vector<ScrollSample> recordStep(const Step& step, const Screenshot& rest);
+    // Presses the step's key and, as soon as the view moves, does `then` and lets go; the
+    // screenshot that showed the view moving, or none.
+    std::optional<Screenshot> beginStep(const Step& step, const Screenshot& rest,
+                                        const std::function<void()>& then);
+    // Begins a step and gives `other` the focus as soon as the view moves.
+    std::optional<Screenshot> beginStepAndLeave(const Step& step, const Screenshot& rest,
+                                                Window other);
+
+    void quit(Quit how);
+
+    PresentCounter presents;
+    std::unique_ptr<GameProcess> game;
+    Window window = 0;
+    // The floor as startPlaying found it, and a step from there onto floor.
+    FloorMap map;
+    Step step{};
+};

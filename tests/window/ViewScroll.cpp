@@ -1,0 +1,47 @@
+#include "tests/window/ViewScroll.h"
+
+#include "tests/window/PlayView.h"
+
+namespace {
+
+bool staysInPlace(int x, int y) {
+    return inPlayerSquare(x, y) || nearCounter(x, y);
+}
+
+// Checks row by row, so that a wrong shift fails at the first cell edge it meets.
+bool showsShifted(const Screenshot& rest, const Screenshot& shot, int sx, int sy) {
+    for (int y = 0; y < shot.height; ++y) {
+        const int ry = y + sy;
+        if (ry < 0 || ry >= rest.height) {
+            continue;
+        }
+        for (int x = 0; x < shot.width; ++x) {
+            const int rx = x + sx;
+            if (rx < 0 || rx >= rest.width || staysInPlace(x, y) || staysInPlace(rx, ry)) {
+                continue;
+            }
+            if (shot.at(x, y) != rest.at(rx, ry)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> viewScroll(const Screenshot& rest, const Screenshot& shot, int dx, int dy) {
+    if (rest.width != shot.width || rest.height != shot.height || shot.width == 0) {
+        return std::nullopt;
+    }
+    std::optional<int> found;
+    for (int s = 0; s <= VIEW_CELL_PIXELS; ++s) {
+        if (showsShifted(rest, shot, dx * s, dy * s)) {
+            if (found) {
+                return std::nullopt;
+            }
+            found = s;
+        }
+    }
+    return found;
+}

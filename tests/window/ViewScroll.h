@@ -1,0 +1,14 @@
+#pragma once
+
+// How far the view has scrolled during a step, measured between two screenshots.
+
+#include <optional>
+
+#include "tests/window/XSession.h"
+
+// A step of the player by (dx, dy) shows first the view as it was and then moves it against the
+// step until it is one cell on. The scroll of `shot` is the s from 0 to 64 for which `shot`
+// shows `rest`, the view at rest before the step, moved by s pixels: shot(x, y) equals
+// rest(x + dx s, y + dy s) everywhere but the player's square and the counter, which stay in
+// place. None when no s fits, or more than one (a view with too little in it to tell).
+std::optional<int> viewScroll(const Screenshot& rest, const Screenshot& shot, int dx, int dy);

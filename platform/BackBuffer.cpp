@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 ColorCode packColor(int r, int g, int b) {
     return (static_cast<ColorCode>(r & 0xff) << 16) | (static_cast<ColorCode>(g & 0xff) << 8) |
@@ -10,19 +11,26 @@ ColorCode packColor(int r, int g, int b) {
 
 namespace {
 
-constexpr int PIXELS_PER_STORE = 4;
+constexpr int PIXELS_PER_STORE = 4;  // 16 bytes
+constexpr int WIDE_ROW = 16;
 
 // One row of `count` pixels, at least four, in 16-byte stores, the last one overlapping the one
 // before it when the count is not a multiple of four. A plain pixel loop is not vectorised at
 // every optimisation level, and a memcpy per row costs more than the pixels themselves in the
-// small map's 1,500 cells of 10 pixels.
-void fillRow(std::uint32_t* row, int count, const std::uint32_t (&four)[PIXELS_PER_STORE]) {
+// small map's 1,500 cells of 10 pixels. Wide rows (the view's 64-pixel cells) take two stores a
+// step, or the loop itself would cost as much as the stores.
+void fillRow(std::uint32_t* row, int count, const std::uint32_t (&eight)[2 * PIXELS_PER_STORE]) {
     int x = 0;
+    if (count >= WIDE_ROW) {
+        for (; x + 2 * PIXELS_PER_STORE <= count; x += 2 * PIXELS_PER_STORE) {
+            std::memcpy(row + x, eight, sizeof eight);
+        }
+    }
     for (; x + PIXELS_PER_STORE <= count; x += PIXELS_PER_STORE) {
-        std::memcpy(row + x, four, sizeof four);
+        std::memcpy(row + x, eight, sizeof eight / 2);
     }
     if (x < count) {
-        std::memcpy(row + count - PIXELS_PER_STORE, four, sizeof four);
+        std::memcpy(row + count - PIXELS_PER_STORE, eight, sizeof eight / 2);
     }
 }
 
@@ -43,9 +51,10 @@ void fillClipped(BackBuffer& buffer, int x1, int y1, int x2, int y2, ColorCode c
         }
         return;
     }
-    const std::uint32_t four[PIXELS_PER_STORE] = {color, color, color, color};
+    std::uint32_t eight[2 * PIXELS_PER_STORE];
+    std::fill(std::begin(eight), std::end(eight), color);
     for (int y = top; y < bottom; ++y, row += buffer.width) {
-        fillRow(row, count, four);
+        fillRow(row, count, eight);
     }
 }
 

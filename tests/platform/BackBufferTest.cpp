@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/BackBuffer.h"
@@ -209,5 +210,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rectangle, testing::Values(
         "########"}}),
     [](const testing::TestParamInfo<RectangleCase>& info) { return info.param.name; });
 // clang-format on
+
+// Rows of every length from 1 to 40 pixels, at the left edge, inside, and ending at the right
+// edge: whatever mix of wide and narrow steps and overlapping last store a length takes, exactly
+// its pixels change, and nothing on the rows around it or past the buffer.
+constexpr int ROW_BUFFER_WIDTH = 48;
+constexpr int ROW_BUFFER_HEIGHT = 4;
+
+struct RowCase {
+    int x1;
+    int width;
+};
+
+class RowLengths : public testing::TestWithParam<RowCase> {};
+
+TEST_P(RowLengths, FillExactlyTheirPixels) {
+    const RowCase c = GetParam();
+    std::vector<std::uint32_t> pixels(ROW_BUFFER_WIDTH * (ROW_BUFFER_HEIGHT + 1), BACKGROUND);
+    BackBuffer buffer{pixels.data(), ROW_BUFFER_WIDTH, ROW_BUFFER_HEIGHT};
+    fillRectangle(buffer, c.x1, 1, c.x1 + c.width, ROW_BUFFER_HEIGHT, INK, 1);
+    for (int y = 0; y <= ROW_BUFFER_HEIGHT; ++y) {
+        for (int x = 0; x < ROW_BUFFER_WIDTH; ++x) {
+            const bool inside = y >= 1 && y < ROW_BUFFER_HEIGHT && x >= c.x1 && x < c.x1 + c.width;
+            EXPECT_EQ(pixels[y * ROW_BUFFER_WIDTH + x], inside ? INK : BACKGROUND)
+                << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
+std::vector<RowCase> rowCases() {
+    std::vector<RowCase> cases;
+    for (int width = 1; width <= 40; ++width) {
+        for (int x1 : {0, 3, ROW_BUFFER_WIDTH - width}) {
+            cases.push_back({x1, width});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RowLengths, testing::ValuesIn(rowCases()),
+                         [](const testing::TestParamInfo<RowCase>& info) {
+                             return "From" + std::to_string(info.param.x1) + "Wide" +
+                                    std::to_string(info.param.width);
+                         });
 
 }  // namespace

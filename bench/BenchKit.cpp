@@ -25,6 +25,7 @@ struct BenchKit {
     TTF_Font* font = nullptr;
     std::unique_ptr<TextCache> text;
     std::array<unsigned char, 256> keys{};
+    bool counting = false;
     long long rectanglePixels = 0;
 };
 
@@ -67,6 +68,10 @@ void holdKeys(std::initializer_list<int> scanCodes) {
     for (int code : scanCodes) {
         bench.keys[static_cast<std::size_t>(code)] = 1;
     }
+}
+
+void countPixels(bool on) {
+    bench.counting = on;
 }
 
 long long rectanglePixels() {
@@ -125,7 +130,7 @@ ColorCode MakeColorCode(int r, int g, int b) {
 }
 
 int DrawRectangle(int x1, int y1, int x2, int y2, ColorCode color, int filled) {
-    if (filled != 0) {
+    if (bench.counting && filled != 0) {
         bench.rectanglePixels += clippedArea(x1, y1, x2, y2);
     }
     fillRectangle(bench.buffer, x1, y1, x2, y2, color, filled);

@@ -16,7 +16,9 @@ void endBenchKit();
 // The keys (DirectInput scan codes) that read as held until the next call.
 void holdKeys(std::initializer_list<int> scanCodes);
 
-// The pixels that filled rectangles have covered, clipped to the buffer, since the start.
+// Counts the pixels that filled rectangles cover, clipped to the buffer, until the next call;
+// the count is left out of the frames that are timed.
+void countPixels(bool on);
 long long rectanglePixels();
 
 BackBuffer& benchBuffer();

@@ -47,14 +47,10 @@ void playFrame(benchmark::State& state, PlayScript::Mode mode) {
     auto play = std::make_unique<Play>();
     PlayScript script(mode);
     script.frame(play);  // so that C counts as held from the first timed frame
-    const long long pixelsBefore = rectanglePixels();
     for (auto _ : state) {
         script.frame(play);
         benchmark::ClobberMemory();
     }
-    state.counters["pixels"] =
-        static_cast<double>(rectanglePixels() - pixelsBefore) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 // The pixels that one frame's rectangles cover, on average over many frames of the script.
@@ -64,9 +60,11 @@ long long pixelsPerFrame(PlayScript::Mode mode) {
     PlayScript script(mode);
     script.frame(play);
     const long long before = rectanglePixels();
+    countPixels(true);
     for (int i = 0; i < CALIBRATION_FRAMES; ++i) {
         script.frame(play);
     }
+    countPixels(false);
     return (rectanglePixels() - before) / CALIBRATION_FRAMES;
 }
 

@@ -18,8 +18,8 @@ namespace {
 
 struct Arguments {
     Programs programs;
-    int phaseSeconds = 15;
-    int startupRuns = 7;
+    int phaseSeconds = 20;
+    int startupRuns = 9;
     std::string playFigures;
 };
 

@@ -8,6 +8,7 @@
 #include "dungeon/FloorGrid.h"
 #include "tests/dungeon/GridPicture.h"
 #include "tests/dungeon/OpenRegions.h"
+#include "tests/support/ExampleFloors.h"
 #include "tests/support/FakeKit.h"
 
 namespace {
@@ -82,21 +83,7 @@ const std::vector<std::string> SIX_ROOM_FLOOR = {
 
 TEST(GenerateFloor, SixRoomsFromFifteenDraws) {
     resetKit();
-    scriptDraws({{5, 1},
-                 {4, 2},
-                 {14, 0},
-                 {14, 7},
-                 {4, 4},
-                 {14, 2},
-                 {4, 0},
-                 {14, 7},
-                 {14, 9},
-                 {4, 1},
-                 {14, 11},
-                 {4, 3},
-                 {14, 4},
-                 {4, 2},
-                 {14, 13}});
+    scriptDraws(SIX_ROOM_DRAWS);
     // Left-overs of an earlier floor must all be overwritten.
     FloorGrid grid = gridOf(CELL_ENEMY);
     grid.generateFloor();
@@ -109,17 +96,7 @@ TEST(GenerateFloor, SixRoomsFromFifteenDraws) {
 
 TEST(GenerateFloor, LongVerticalCorridorsAndARoomCutOff) {
     resetKit();
-    scriptDraws({{5, 0},
-                 {4, 0},
-                 {14, 5},
-                 {4, 2},
-                 {14, 1},
-                 {4, 4},
-                 {14, 3},
-                 {4, 1},
-                 {14, 13},
-                 {4, 3},
-                 {14, 12}});
+    scriptDraws(FIVE_ROOM_DRAWS);
     FloorGrid grid = gridOf(CELL_WALL);
     grid.generateFloor();
     EXPECT_TRUE(kit().scriptedDraws.empty());

@@ -1,6 +1,7 @@
 #include "tests/scenes/PlaySetup.h"
 
 #include "app/KeyTracker.h"
+#include "tests/support/ExampleFloors.h"
 
 void startWithKeysUp() {
     resetKit();
@@ -69,21 +70,7 @@ Scene* playFrame(Play& play, std::initializer_list<int> keys) {
 
 FloorScript sixRoomFloor(int enemyCountDraw) {
     return FloorScript{
-        {{5, 1},
-         {4, 2},
-         {14, 0},
-         {14, 7},
-         {4, 4},
-         {14, 2},
-         {4, 0},
-         {14, 7},
-         {14, 9},
-         {4, 1},
-         {14, 11},
-         {4, 3},
-         {14, 4},
-         {4, 2},
-         {14, 13}},
+        SIX_ROOM_DRAWS,
         // A wall, then a corridor cell of row 5, then a room cell.
         {{0, 0}, {30, 5}, {23, 13}},
         // The player's cell first.
@@ -105,21 +92,7 @@ FloorScript sixRoomFloor(int enemyCountDraw) {
 
 FloorScript fiveRoomFloor() {
     return FloorScript{
-        {{5, 0},
-         {4, 0},
-         {14, 5},
-         {4, 2},
-         {14, 1},
-         {4, 4},
-         {14, 3},
-         {4, 1},
-         {14, 13},
-         {4, 3},
-         {14, 12}},
-        {{4, 14}},
-        {{25, 24}},
-        0,
-        {{12, 2}, {17, 7}, {31, 1}, {38, 8}, {34, 24}},
+        FIVE_ROOM_DRAWS, {{4, 14}}, {{25, 24}}, 0, {{12, 2}, {17, 7}, {31, 1}, {38, 8}, {34, 24}},
     };
 }
 

@@ -31,6 +31,10 @@ KeyBoard keysDown(std::initializer_list<int> scanCodes) {
 }
 
 void scriptDraws(std::initializer_list<FakeKit::Draw> draws) {
+    scriptDraws(std::vector<FakeKit::Draw>(draws));
+}
+
+void scriptDraws(const std::vector<FakeKit::Draw>& draws) {
     kit().realRandom = false;
     kit().scriptedDraws.insert(kit().scriptedDraws.end(), draws.begin(), draws.end());
 }

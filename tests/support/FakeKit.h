@@ -75,6 +75,7 @@ void resetKit();
 // Script helpers.
 KeyBoard keysDown(std::initializer_list<int> scanCodes);
 void scriptDraws(std::initializer_list<FakeKit::Draw> draws);
+void scriptDraws(const std::vector<FakeKit::Draw>& draws);
 void useRealRandom(std::uint32_t seed);
 
 // The recorded calls of one operation, and the names of all recorded operations in order.

@@ -39,8 +39,12 @@ bool BenchSession::start(std::string& error) {
            x.open(server.display(), error);
 }
 
-ChildOptions BenchSession::optionsFor(const std::string& program, const std::string& name) const {
-    const std::string workDir = scratch + "/" + name;
-    std::filesystem::create_directories(workDir);
-    return {program, server.display(), workDir, scratch + "/runtime"};
+GameOptions BenchSession::optionsFor(const std::string& program, const std::string& name) const {
+    GameOptions options;
+    options.program = program;
+    options.display = server.display();
+    options.workDir = scratch + "/" + name;
+    options.runtimeDir = scratch + "/runtime";
+    std::filesystem::create_directories(options.workDir);
+    return options;
 }

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "bench/ChildProcess.h"
-#include "bench/PresentWatch.h"
-#include "bench/XDriver.h"
-#include "bench/XvfbServer.h"
+#include "bench/Timing.h"
+#include "xdriver/GameProcess.h"
+#include "xdriver/PresentWatch.h"
+#include "xdriver/XClient.h"
+#include "xdriver/Xvfb.h"
 
 // The programs under test.
 struct Programs {
@@ -30,14 +31,14 @@ class BenchSession {
     bool start(std::string& error);
 
     // Options to run `program` with a working directory of its own named `name`.
-    ChildOptions optionsFor(const std::string& program, const std::string& name) const;
+    GameOptions optionsFor(const std::string& program, const std::string& name) const;
 
     PresentWatch& watch() { return presents; }
-    XDriver& driver() { return x; }
+    XClient& driver() { return x; }
 
   private:
     std::string scratch;
-    XvfbServer server;
+    Xvfb server;
     PresentWatch presents;
-    XDriver x;
+    XClient x;
 };

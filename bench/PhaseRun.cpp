@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "bench/ProcessFigures.h"
@@ -27,19 +28,19 @@ constexpr int MAP_X = 5;
 constexpr int MAP_Y = 5;
 
 struct Running {
-    ChildProcess process;
+    std::unique_ptr<GameProcess> process;
     Window window = 0;
 };
 
 std::uint32_t pixelAt(BenchSession& session, Window window, int x, int y) {
-    const std::vector<std::uint32_t> pixel = session.driver().pixels(window, x, y, 1, 1);
-    return pixel.empty() ? WHITE + 1 : pixel.front();
+    const Screenshot pixel = session.driver().screenshot(window, x, y, 1, 1);
+    return pixel.pixels.empty() ? WHITE + 1 : pixel.pixels.front();
 }
 
 // The figures of `program` over exactly `length` from now, with `look` called every LOOK_EVERY.
 PhaseFigures measure(BenchSession& session, Running& program, Milliseconds length,
                      const std::function<void()>& look) {
-    const pid_t pid = program.process.pid();
+    const pid_t pid = program.process->pid();
     const double cpuBefore = cpuSeconds(pid);
     const double scheduledBefore = scheduledSeconds(pid);
     const TimePoint from = BenchClock::now();
@@ -63,7 +64,7 @@ PhaseFigures measure(BenchSession& session, Running& program, Milliseconds lengt
 }
 
 void bringBack(BenchSession& session, Running& program) {
-    program.process.resume();
+    program.process->resume();
     session.driver().bringForward(program.window);
 }
 
@@ -72,7 +73,7 @@ PhaseFigures referencePhase(BenchSession& session, Running& reference, Milliseco
     std::this_thread::sleep_for(SETTLE);
     PhaseFigures figures = measure(session, reference, length, nullptr);
     figures.screenAsExpected = pixelAt(session, reference.window, PLAYER_X, PLAYER_Y) == WHITE;
-    reference.process.pause();
+    reference.process->pause();
     return figures;
 }
 
@@ -81,14 +82,14 @@ PhaseFigures titlePhase(BenchSession& session, Running& game, Milliseconds lengt
     std::this_thread::sleep_for(SETTLE);
     PhaseFigures figures = measure(session, game, length, nullptr);
     figures.screenAsExpected = pixelAt(session, game.window, PLAYER_X, PLAYER_Y) == WHITE;
-    game.process.pause();
+    game.process->pause();
     return figures;
 }
 
 PhaseFigures walkingPhase(BenchSession& session, Running& game, Milliseconds length, int& turns) {
     bringBack(session, game);
     std::this_thread::sleep_for(SETTLE / 2);
-    session.driver().tap(XK_z);
+    session.driver().tapKey(XK_z);
     std::this_thread::sleep_for(SETTLE / 2);
     const bool playing = pixelAt(session, game.window, PLAYER_X, PLAYER_Y) == PLAYER_BLUE;
     Walker walker(session.driver(), game.window);
@@ -101,29 +102,31 @@ PhaseFigures walkingPhase(BenchSession& session, Running& game, Milliseconds len
     walker.end();
     turns = walker.turns();
     figures.screenAsExpected = playing;
-    game.process.pause();
+    game.process->pause();
     return figures;
 }
 
 PhaseFigures mapPhase(BenchSession& session, Running& game, Milliseconds length) {
     bringBack(session, game);
     std::this_thread::sleep_for(SETTLE / 2);
-    session.driver().press(XK_c);
+    session.driver().pressKey(XK_c);
     std::this_thread::sleep_for(SETTLE);
     const std::uint32_t corner = pixelAt(session, game.window, MAP_X, MAP_Y);
     PhaseFigures figures = measure(session, game, length, nullptr);
-    session.driver().release(XK_c);
+    session.driver().releaseKey(XK_c);
     figures.screenAsExpected = corner == MAP_WALL || corner == MAP_OPEN;
-    game.process.pause();
+    game.process->pause();
     return figures;
 }
 
-bool bringUp(BenchSession& session, Running& program, const ChildOptions& options,
+bool bringUp(BenchSession& session, Running& program, const GameOptions& options,
              std::string& error) {
-    if (!program.process.start(options, error)) {
+    program.process = std::make_unique<GameProcess>(options);
+    if (program.process->pid() < 0) {
+        error = "cannot start " + options.program;
         return false;
     }
-    program.window = session.driver().windowOf(program.process.pid(), 10s);
+    program.window = session.driver().windowOf(program.process->pid(), 10s);
     if (program.window == 0) {
         error = options.program + " showed no window within 10 s";
         return false;
@@ -142,7 +145,7 @@ std::vector<PhasePair> runPhases(BenchSession& session, const Programs& programs
         !bringUp(session, reference, session.optionsFor(programs.reference, "reference"), error)) {
         return {};
     }
-    reference.process.pause();
+    reference.process->pause();
     std::vector<PhasePair> phases(3);
     phases[0].name = "title";
     phases[0].game = titlePhase(session, game, length);
@@ -153,7 +156,7 @@ std::vector<PhasePair> runPhases(BenchSession& session, const Programs& programs
     phases[2].name = "map held";
     phases[2].game = mapPhase(session, game, length);
     phases[2].reference = referencePhase(session, reference, length);
-    game.process.end();
-    reference.process.end();
+    game.process->end();
+    reference.process->end();
     return phases;
 }

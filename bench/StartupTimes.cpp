@@ -5,10 +5,9 @@
 namespace {
 
 // One run: start, wait for the first full-window drawing on the screen, end.
-bool timeStartup(BenchSession& session, const ChildOptions& options, std::vector<double>& times) {
-    ChildProcess child;
-    std::string error;
-    if (!child.start(options, error)) {
+bool timeStartup(BenchSession& session, const GameOptions& options, std::vector<double>& times) {
+    GameProcess child(options);
+    if (child.pid() < 0) {
         return false;
     }
     const std::optional<TimePoint> first =
@@ -27,8 +26,8 @@ bool timeStartup(BenchSession& session, const ChildOptions& options, std::vector
 
 StartupTimes measureStartups(BenchSession& session, const Programs& programs, int runs) {
     StartupTimes times;
-    const ChildOptions game = session.optionsFor(programs.game, "game-startup");
-    const ChildOptions reference = session.optionsFor(programs.reference, "reference-startup");
+    const GameOptions game = session.optionsFor(programs.game, "game-startup");
+    const GameOptions reference = session.optionsFor(programs.reference, "reference-startup");
     std::vector<double> warmUp;
     timeStartup(session, game, warmUp);
     timeStartup(session, reference, warmUp);

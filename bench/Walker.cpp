@@ -20,11 +20,11 @@ constexpr Line LINES[] = {{0, 40, 640, 1}, {0, 480, 640, 1}, {40, 32, 1, 480}, {
 
 }  // namespace
 
-Walker::Walker(XDriver& driver, Window window) : driver(driver), window(window) {}
+Walker::Walker(XClient& driver, Window window) : driver(driver), window(window) {}
 
 void Walker::begin() {
     held = ARROWS[0];
-    driver.press(held);
+    driver.pressKey(held);
     last = sample();
 }
 
@@ -38,7 +38,7 @@ void Walker::look() {
 
 void Walker::end() {
     if (held != 0) {
-        driver.release(held);
+        driver.releaseKey(held);
         held = 0;
     }
 }
@@ -47,7 +47,7 @@ std::vector<std::uint32_t> Walker::sample() {
     std::vector<std::uint32_t> pixels;
     for (const Line& line : LINES) {
         const std::vector<std::uint32_t> part =
-            driver.pixels(window, line.x, line.y, line.width, line.height);
+            driver.screenshot(window, line.x, line.y, line.width, line.height).pixels;
         pixels.insert(pixels.end(), part.begin(), part.end());
     }
     return pixels;
@@ -59,8 +59,8 @@ void Walker::turn() {
     while (next == held) {
         next = ARROWS[choice() % std::size(ARROWS)];
     }
-    driver.release(held);
+    driver.releaseKey(held);
     held = next;
-    driver.press(held);
+    driver.pressKey(held);
     ++turnCount;
 }

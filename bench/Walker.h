@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/XDriver.h"
+#include "xdriver/XClient.h"
 
 // Walks through the floor as a player would: holds one arrow key and turns when the way is
 // blocked. From outside the grid is not known, but a blocked step shows as a screen that stops
@@ -14,7 +14,7 @@
 // compares a few lines of the window with the previous look and turns when they are the same.
 class Walker {
   public:
-    Walker(XDriver& driver, Window window);
+    Walker(XClient& driver, Window window);
 
     void begin();
     // Every 150 ms or so: shorter than one step (17 frames), so a walk always shows.
@@ -27,7 +27,7 @@ class Walker {
     std::vector<std::uint32_t> sample();
     void turn();
 
-    XDriver& driver;
+    XClient& driver;
     Window window;
     KeySym held = 0;
     std::vector<std::uint32_t> last;

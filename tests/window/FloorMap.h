@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/XSession.h"
+#include "xdriver/Screenshot.h"
 
 constexpr int GRID_COLUMNS = 50;
 constexpr int GRID_ROWS = 30;

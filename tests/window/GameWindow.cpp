@@ -46,6 +46,7 @@ void GameWindowTest::SetUp() {
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
     ASSERT_TRUE(client.open(server.display(), error)) << error;
+    ASSERT_TRUE(presents.start(server.display(), error)) << error;
     std::filesystem::create_directory(runtime.file("run"));
 }
 
@@ -69,6 +70,17 @@ Window GameWindowTest::waitForTitle(GameProcess& game) {
         ADD_FAILURE() << "the title never appeared";
     }
     return window;
+}
+
+// The game reads its events between any two frames, and draws none once it has read that the
+// focus went. Until then it may finish the frame it is in, and the server may not yet have
+// carried out the one before (each present waits for the server, so no more than one is ever
+// under way).
+long GameWindowTest::leaveFor(GameProcess& game, Window other) {
+    client.focus(other);
+    const long from = presents.count();
+    game.resume();
+    return from;
 }
 
 void GameWindowTest::keep(const Screenshot& shot, const std::string& what) {

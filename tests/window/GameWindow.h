@@ -1,8 +1,8 @@
 #pragma once
 
 // The fixture of tests that run the built program under Xvfb: a private server, a client
-// connected to it, a working directory and a lock directory of the test's own, and what the
-// title screen looks like. Derive a test's fixture from GameWindowTest.
+// connected to it, the count of presents, a working directory and a lock directory of the
+// test's own, and what the title screen looks like. Derive a test's fixture from GameWindowTest.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/window/XSession.h"
+#include "xdriver/XSession.h"
 
 constexpr char GAME_CAPTION[] = "Tarvokin";
 constexpr int GAME_WIDTH = 640;
@@ -24,6 +24,9 @@ constexpr int TITLE_RIGHT = 164;
 constexpr int TITLE_BOTTOM = 116;
 // Four kana in black make well over this many dark pixels.
 constexpr int TITLE_DARK_PIXELS = 40;
+
+// What leaveFor allows after its count.
+constexpr long FRAMES_AFTER_LEAVING = 2;
 
 bool inTitleBox(int x, int y);
 bool isDark(std::uint32_t pixel);
@@ -45,6 +48,12 @@ class GameWindowTest : public testing::Test {
     // The program's window once it shows the title (within 20 s), or 0 after a failure.
     Window waitForTitle(GameProcess& game);
 
+    // Gives `other` the focus so that the game pauses at a known point, and returns the count
+    // of presents after which it presents at most FRAMES_AFTER_LEAVING more frames until the
+    // focus comes back.
+    // It may be stopped (GameProcess::pause) or running, and runs afterwards.
+    long leaveFor(GameProcess& game, Window other);
+
     // Keeps a screenshot as <build>/tests/window/screenshots/<test>-<what>.ppm, to look at.
     void keep(const Screenshot& shot, const std::string& what);
 
@@ -52,4 +61,5 @@ class GameWindowTest : public testing::Test {
     TempDir runtime;
     Xvfb server;
     XClient client;
+    PresentWatch presents;
 };

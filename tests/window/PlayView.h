@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "tests/window/XSession.h"
+#include "xdriver/Screenshot.h"
 
 constexpr int VIEW_CELL_PIXELS = 64;
 // Cells wholly on the screen while the view is at rest, and where the player's cell is among them.

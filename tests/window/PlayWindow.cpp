@@ -20,21 +20,13 @@ constexpr int PLAY_ATTEMPTS = 5;
 constexpr long REST_FRAMES = 20;
 // A step is over 16 frames after it begins; a few more make sure of its end.
 constexpr long STEP_FRAMES_TO_RECORD = 24;
+// Two frames after the key went up, the game has read it: it reads its events between frames.
 constexpr long KEY_UP_FRAMES = 3;
-constexpr Milliseconds SCREEN_TIMEOUT = 10s;
-constexpr Milliseconds STEP_TIMEOUT = 5s;
-
-// Like waitUntil, but without a pause between the tries: for screenshots taken as often as they
-// can be, each of which waits for the server anyway.
-bool repeatUntil(const std::function<bool()>& done, Milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-    }
-    return true;
-}
+// Time limits only bound a hang.
+constexpr Milliseconds SCREEN_TIMEOUT = 20s;
+constexpr Milliseconds STEP_TIMEOUT = 20s;
+// Frames that the view may stay still after the key went down, before the step is given up.
+constexpr long FRAMES_TO_BEGIN = 120;
 
 }  // namespace
 
@@ -63,12 +55,6 @@ std::string quitName(Quit quit) {
 
 void PrintTo(Quit quit, std::ostream* out) {
     *out << quitName(quit);
-}
-
-void PlayWindowTest::SetUp() {
-    GameWindowTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(presents.start(server.display(), error)) << error;
 }
 
 bool PlayWindowTest::startPlaying(const GameOptions& how) {
@@ -181,35 +167,43 @@ bool PlayWindowTest::waitFrames(long frames, Milliseconds timeout) {
     return waitUntil([&] { return presents.count() >= target; }, timeout);
 }
 
+std::optional<StillFrame> PlayWindowTest::nextFrame(long after) {
+    game->resume();
+    const bool presented = waitUntil([&] { return presents.count() > after; }, STEP_TIMEOUT, 1ms);
+    if (!game->pause() || !presented) {
+        return std::nullopt;
+    }
+    return readStillFrame(presents, client, window);
+}
+
 std::vector<ScrollSample> PlayWindowTest::recordStep(const Step& s, const Screenshot& rest) {
-    // The scrolls are measured afterwards, so that screenshots follow each other closely.
-    struct Taken {
-        long before;
-        Screenshot shot;
-        long after;
-    };
-    std::vector<Taken> taken;
+    std::vector<ScrollSample> samples;
+    // The scrolls are measured once the game runs again.
+    std::vector<StillFrame> frames;
     std::optional<long> moved;  // the frames presented when the view was first seen moving
+    std::optional<StillFrame> frame;
+    if (game->pause()) {
+        frame = readStillFrame(presents, client, window);
+    }
+    const long pressed = frame ? frame->presents : 0;
     client.pressKey(s.key);
-    repeatUntil(
-        [&] {
-            const long before = presents.count();
-            Screenshot shot = client.screenshot(window);
-            const long after = presents.count();
-            if (!moved && shot.pixels != rest.pixels) {
-                client.releaseKey(s.key);
-                moved = after;
-            }
-            taken.push_back({before, std::move(shot), after});
-            return moved && after >= *moved + STEP_FRAMES_TO_RECORD;
-        },
-        STEP_TIMEOUT);
+    while (frame && (moved ? frame->presents < *moved + STEP_FRAMES_TO_RECORD
+                           : frame->presents < pressed + FRAMES_TO_BEGIN)) {
+        frame = nextFrame(frame->presents);
+        if (frame && !moved && frame->shot.pixels != rest.pixels) {
+            client.releaseKey(s.key);
+            moved = frame->presents;
+        }
+        if (frame) {
+            frames.push_back(*frame);
+        }
+    }
     if (!moved) {
         client.releaseKey(s.key);
     }
-    std::vector<ScrollSample> samples;
-    for (const Taken& t : taken) {
-        samples.push_back({t.before, viewScroll(rest, t.shot, s.dx, s.dy), t.after});
+    game->resume();
+    for (const StillFrame& f : frames) {
+        samples.push_back({f.presents, viewScroll(rest, f.shot, s.dx, s.dy)});
     }
     return samples;
 }
@@ -228,25 +222,30 @@ bool PlayWindowTest::chooseStep() {
 std::optional<Screenshot> PlayWindowTest::beginStep(const Step& s, const Screenshot& rest,
                                                     const std::function<void()>& then) {
     std::optional<Screenshot> moving;
+    std::optional<StillFrame> frame;
+    if (game->pause()) {
+        frame = readStillFrame(presents, client, window);
+    }
+    const long pressed = frame ? frame->presents : 0;
     client.pressKey(s.key);
-    repeatUntil(
-        [&] {
-            Screenshot shot = client.screenshot(window);
-            if (shot.pixels == rest.pixels) {
-                return false;
-            }
-            then();
-            moving = std::move(shot);
-            return true;
-        },
-        STEP_TIMEOUT);
+    while (frame && frame->presents < pressed + FRAMES_TO_BEGIN) {
+        frame = nextFrame(frame->presents);
+        if (frame && frame->shot.pixels != rest.pixels) {
+            moving = std::move(frame->shot);
+            break;
+        }
+    }
     client.releaseKey(s.key);
+    if (moving) {
+        then();
+    }
+    game->resume();
     return moving;
 }
 
 std::optional<Screenshot> PlayWindowTest::beginStepAndLeave(const Step& s, const Screenshot& rest,
-                                                            Window other) {
-    return beginStep(s, rest, [&] { client.focus(other); });
+                                                            Window other, long& from) {
+    return beginStep(s, rest, [&] { from = leaveFor(*game, other); });
 }
 
 void PlayWindowTest::quit(Quit how) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The fixture of tests that play the real program: GameWindowTest with a count of the presented
-// frames, a game started from the title, and what a player does there (steps, the map, moving
-// the focus away, quitting) and sees.
+// The fixture of tests that play the real program: GameWindowTest with a game started from the
+// title, and what a player does there (steps, the map, moving the focus away, quitting) and sees.
+// What must be seen frame by frame is read while the game is stopped.
 
 // GoogleTest before Xlib, whose macros (None, Bool) break its headers.
 #include "tests/window/GameWindow.h"
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/window/FloorMap.h"
-#include "tests/window/XSession.h"
+#include "xdriver/XSession.h"
 
 struct Step {
     KeySym key;
@@ -29,12 +29,10 @@ extern const Step STEPS[4];
 // A step from the player's cell onto a floor cell, if there is one.
 std::optional<Step> stepOntoFloor(const FloorMap& map);
 
-// One screenshot during a step: its scroll, and the frames presented before and after it was
-// taken (the same number when no frame came in between).
+// One frame of a step: the presents so far, and the view's scroll in that frame.
 struct ScrollSample {
-    long presentsBefore;
+    long presents;
     std::optional<int> scroll;
-    long presentsAfter;
 };
 
 // The ways a user or the system ends the program.
@@ -44,8 +42,6 @@ void PrintTo(Quit quit, std::ostream* out);
 
 class PlayWindowTest : public GameWindowTest {
   protected:
-    void SetUp() override;
-
     // Starts the program and, with Z, a game whose counter can be read and whose player can step
     // onto floor (one of the first few games); false after a failure.
     bool startPlaying() { return startPlaying(options()); }
@@ -65,23 +61,26 @@ class PlayWindowTest : public GameWindowTest {
     std::optional<Screenshot> restingView();
     // Waits until `frames` more frames have been presented (at most `timeout`).
     bool waitFrames(long frames, Milliseconds timeout);
+    // With the game stopped: lets it run until it has presented a frame after `after`, stops it
+    // and reads what it shows; none if it presents nothing within 20 s.
+    std::optional<StillFrame> nextFrame(long after);
 
     // Reads the map and chooses a step onto floor from there; false if there is none.
     bool chooseStep();
     // Presses the step's key, lets go once the view moves, and measures the scroll against
-    // `rest` until well after the step's last frame.
+    // `rest` in frame after frame until well after the step's last.
     std::vector<ScrollSample> recordStep(const Step& step, const Screenshot& rest);
-    // Presses the step's key and, as soon as the view moves, does `then` and lets go; the
-    // screenshot that showed the view moving, or none.
+    // Presses the step's key and, in the first frame that shows the view moving, does `then`
+    // with the game stopped and lets go; that frame's screenshot, or none. The game runs on.
     std::optional<Screenshot> beginStep(const Step& step, const Screenshot& rest,
                                         const std::function<void()>& then);
-    // Begins a step and gives `other` the focus as soon as the view moves.
+    // Begins a step and gives `other` the focus in its first frame (leaveFor); the screenshot
+    // of that frame, and in `from` the count that leaveFor returned.
     std::optional<Screenshot> beginStepAndLeave(const Step& step, const Screenshot& rest,
-                                                Window other);
+                                                Window other, long& from);
 
     void quit(Quit how);
 
-    PresentCounter presents;
     std::unique_ptr<GameProcess> game;
     Window window = 0;
     // The floor as startPlaying found it, and a step from there onto floor.

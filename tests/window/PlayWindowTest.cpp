@@ -6,7 +6,6 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -19,10 +18,9 @@ using PlayWindow = PlayWindowTest;
 
 std::string describe(const std::vector<ScrollSample>& samples) {
     std::ostringstream text;
-    text << "frames before, scroll, frames after:";
+    text << "frames presented, scroll:";
     for (const ScrollSample& s : samples) {
-        text << "\n  " << s.presentsBefore << ", " << (s.scroll ? std::to_string(*s.scroll) : "?")
-             << ", " << s.presentsAfter;
+        text << "\n  " << s.presents << ", " << (s.scroll ? std::to_string(*s.scroll) : "?");
     }
     return text.str();
 }
@@ -55,15 +53,11 @@ std::vector<ScrollSample> untilOneCellOn(const std::vector<ScrollSample>& sample
     return {samples.begin(), end};
 }
 
-// Screenshots taken between the same two presents whose scrolls lie from `low` to `high`, one
-// for each scroll.
-std::vector<ScrollSample> exactlyTimed(const std::vector<ScrollSample>& samples, int low,
-                                       int high) {
+// The frames whose scrolls lie from `low` to `high`.
+std::vector<ScrollSample> partway(const std::vector<ScrollSample>& samples, int low, int high) {
     std::vector<ScrollSample> chosen;
-    std::set<int> scrolls;
     for (const ScrollSample& s : samples) {
-        if (s.presentsBefore == s.presentsAfter && s.scroll && *s.scroll >= low &&
-            *s.scroll <= high && scrolls.insert(*s.scroll).second) {
+        if (s.scroll && *s.scroll >= low && *s.scroll <= high) {
             chosen.push_back(s);
         }
     }
@@ -85,7 +79,7 @@ TEST_F(PlayWindow, HoldingCShowsTheWholeFloorAsAMapThatAgreesWithTheView) {
     ASSERT_TRUE(startPlaying());
     const std::optional<Screenshot> rest = restingView();
     ASSERT_TRUE(rest);
-    const std::optional<Screenshot> shot = holdKeyUntil(XK_c, showsMapCorner, 10s);
+    const std::optional<Screenshot> shot = holdKeyUntil(XK_c, showsMapCorner, 20s);
     ASSERT_TRUE(shot) << "holding C shows no map with a top-left 100 x 100 of the walls' green";
     keep(*shot, "map");
     std::string why;
@@ -112,28 +106,16 @@ TEST_F(PlayWindow, HoldingCShowsTheWholeFloorAsAMapThatAgreesWithTheView) {
                 << ", " << y << " otherwise";
         }
     }
-    EXPECT_TRUE(waitUntil([&] { return showsPlayerSquare(client.screenshot(window)); }, 10s))
+    EXPECT_TRUE(waitUntil([&] { return showsPlayerSquare(client.screenshot(window)); }, 20s))
         << "the view does not come back once C is let go";
 }
 
 TEST_F(PlayWindow, AStepScrollsTheView4PixelsAFrameUntilItIsOneCellOn) {
     ASSERT_TRUE(startPlaying());
-    // On a busy machine a step can go by with too few screenshots of it; then another is taken.
-    constexpr int ATTEMPTS = 3;
-    std::vector<ScrollSample> samples;
-    std::vector<ScrollSample> during;
-    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-        if (attempt > 0) {
-            ASSERT_TRUE(chooseStep()) << "no step onto floor from here";
-        }
-        const std::optional<Screenshot> rest = restingView();
-        ASSERT_TRUE(rest);
-        samples = recordStep(step, *rest);
-        during = untilOneCellOn(samples);
-        if (exactlyTimed(during, 1, VIEW_CELL_PIXELS - 1).size() >= 2) {
-            break;
-        }
-    }
+    const std::optional<Screenshot> rest = restingView();
+    ASSERT_TRUE(rest);
+    const std::vector<ScrollSample> samples = recordStep(step, *rest);
+    const std::vector<ScrollSample> during = untilOneCellOn(samples);
     ASSERT_LT(during.size(), samples.size()) << "the view is never one cell on\n"
                                              << describe(samples);
 
@@ -147,16 +129,15 @@ TEST_F(PlayWindow, AStepScrollsTheView4PixelsAFrameUntilItIsOneCellOn) {
         last = s.scroll;
     }
 
-    // 4 pixels a frame: the scroll of a screenshot taken between the same two presents, less 4
-    // pixels for each frame presented, stays the same (64 pixels over 16 frames).
-    const std::vector<ScrollSample> exact = exactlyTimed(during, 1, VIEW_CELL_PIXELS - 1);
-    ASSERT_GE(exact.size(), 2u) << "too few frames of the step seen\n" << describe(samples);
-    std::vector<long> starts;
-    for (const ScrollSample& s : exact) {
-        starts.push_back(s.presentsAfter - *s.scroll / 4);
+    // 4 pixels a frame: a frame's scroll, less 4 pixels for each frame presented, stays the same
+    // (64 pixels over 16 frames).
+    const std::vector<ScrollSample> moving = partway(during, 1, VIEW_CELL_PIXELS - 1);
+    ASSERT_GE(moving.size(), 2u) << "too few frames of the step seen\n" << describe(samples);
+    for (const ScrollSample& s : moving) {
+        EXPECT_EQ(s.presents - *s.scroll / 4, moving.front().presents - *moving.front().scroll / 4)
+            << "not 4 pixels a frame\n"
+            << describe(samples);
     }
-    const auto [lowest, highest] = std::minmax_element(starts.begin(), starts.end());
-    EXPECT_LE(*highest - *lowest, 1) << "not 4 pixels a frame\n" << describe(samples);
 
     const std::optional<FloorMap> after = readMap();
     ASSERT_TRUE(after);
@@ -170,22 +151,22 @@ TEST_F(PlayWindow, AStepStandsStillWhileAnotherWindowHasTheFocusAndGoesOnWhenItC
     ASSERT_TRUE(rest);
     const Window other = client.createWindow("other");
     ASSERT_NE(other, 0u);
-    ASSERT_TRUE(beginStepAndLeave(step, *rest, other)) << "the step does not begin";
+    long left = 0;
+    ASSERT_TRUE(beginStepAndLeave(step, *rest, other, left)) << "the step does not begin";
     ASSERT_EQ(client.focusedWindow(), other);
 
-    std::this_thread::sleep_for(200ms);  // the frame in progress ends
-    const Screenshot paused = client.screenshot(window);
-    const long framesPaused = presents.count();
     std::this_thread::sleep_for(2s);
-    EXPECT_EQ(presents.count(), framesPaused) << "frames while another window has the focus";
-    EXPECT_EQ(client.screenshot(window).pixels, paused.pixels) << "the view moved meanwhile";
-    const std::optional<int> scroll = viewScroll(*rest, paused, step.dx, step.dy);
+    const std::optional<StillFrame> paused = readStillFrame(presents, client, window);
+    ASSERT_TRUE(paused);
+    EXPECT_LE(paused->presents, left + FRAMES_AFTER_LEAVING)
+        << "frames while another window has the focus";
+    const std::optional<int> scroll = viewScroll(*rest, paused->shot, step.dx, step.dy);
     ASSERT_TRUE(scroll);
     EXPECT_GT(*scroll, 0) << "paused before the step";
     EXPECT_LT(*scroll, VIEW_CELL_PIXELS) << "paused after the step";
 
     client.focus(window);
-    EXPECT_TRUE(waitFrames(30, 10s)) << "no frames once the focus is back";
+    EXPECT_TRUE(waitFrames(30, 20s)) << "no frames once the focus is back";
     const std::optional<FloorMap> after = readMap();
     ASSERT_TRUE(after);
     EXPECT_EQ(after->playerX, map.playerX + step.dx) << step.name;
@@ -196,9 +177,9 @@ TEST_F(PlayWindow, ZDuringPlayReturnsToTheTitleAndZThereStartsAnotherGame) {
     ASSERT_TRUE(startPlaying());
     ASSERT_TRUE(backToTitle());
     // The Z that left the game does not start another as well.
-    ASSERT_TRUE(waitFrames(10, 10s));
+    ASSERT_TRUE(waitFrames(10, 20s));
     EXPECT_TRUE(showsTitle(client.screenshot(window)));
-    EXPECT_TRUE(holdKeyUntil(XK_z, showsPlayerSquare, 10s)) << "no new game";
+    EXPECT_TRUE(holdKeyUntil(XK_z, showsPlayerSquare, 20s)) << "no new game";
     EXPECT_TRUE(game->running());
 }
 

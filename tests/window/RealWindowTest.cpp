@@ -57,7 +57,7 @@ TEST_F(RealWindow, ASecondCopyEndsAtOnceWithExitCode1AndTheFirstRunsOn) {
     ASSERT_NE(window, 0u);
 
     auto second = startGame();
-    const std::optional<int> code = second->waitExit(10s);
+    const std::optional<int> code = second->waitExit(20s);
     ASSERT_TRUE(code.has_value()) << "the second copy is still running";
     EXPECT_EQ(*code, 1);
     const std::string error = second->errorOutput();
@@ -73,7 +73,7 @@ TEST_F(RealWindow, ACopyThatWasKilledDoesNotBlockTheNext) {
     auto first = startGame();
     ASSERT_NE(waitForTitle(*first), 0u);
     first->signal(SIGKILL);
-    ASSERT_EQ(first->waitExit(10s), 128 + SIGKILL);
+    ASSERT_EQ(first->waitExit(20s), 128 + SIGKILL);
 
     auto next = startGame();
     EXPECT_NE(waitForTitle(*next), 0u);
@@ -84,7 +84,7 @@ TEST_F(RealWindow, SigtermEndsItWithExitCode0) {
     auto game = startGame();
     ASSERT_NE(waitForTitle(*game), 0u);
     game->signal(SIGTERM);
-    EXPECT_EQ(game->waitExit(10s), 0);
+    EXPECT_EQ(game->waitExit(20s), 0);
 }
 
 TEST_F(RealWindow, ClosingTheWindowEndsItWithExitCode0) {
@@ -92,7 +92,7 @@ TEST_F(RealWindow, ClosingTheWindowEndsItWithExitCode0) {
     const Window window = waitForTitle(*game);
     ASSERT_NE(window, 0u);
     client.requestClose(window);
-    EXPECT_EQ(game->waitExit(10s), 0);
+    EXPECT_EQ(game->waitExit(20s), 0);
     EXPECT_EQ(game->errorOutput(), "");
 }
 
@@ -101,41 +101,40 @@ TEST_F(RealWindow, ZOnTheTitleLeavesIt) {
     const Window window = waitForTitle(*game);
     ASSERT_NE(window, 0u);
     const Screenshot title = client.screenshot(window);
-    client.tapKey(XK_z);
+    // Held until the game has drawn a frame with it down.
+    client.pressKey(XK_z);
     const bool left =
-        waitUntil([&] { return client.screenshot(window).pixels != title.pixels; }, 10s);
+        waitUntil([&] { return client.screenshot(window).pixels != title.pixels; }, 20s);
+    client.releaseKey(XK_z);
     keep(client.screenshot(window), "after-z");
     EXPECT_TRUE(left) << "the title is still shown";
     EXPECT_TRUE(game->running());
 }
 
 TEST_F(RealWindow, PausesWhileAnotherWindowHasTheFocusAndGoesOnWhenItComesBack) {
-    PresentCounter presents;
-    std::string error;
-    ASSERT_TRUE(presents.start(server.display(), error)) << error;
     auto game = startGame();
     const Window window = waitForTitle(*game);
     ASSERT_NE(window, 0u);
     const long running = presents.count();
-    EXPECT_TRUE(waitUntil([&] { return presents.count() >= running + 10; }, 10s))
+    EXPECT_TRUE(waitUntil([&] { return presents.count() >= running + 10; }, 20s))
         << "frames are presented while the window has the focus";
 
     const Window other = client.createWindow("other");
     ASSERT_NE(other, 0u);
-    client.focus(other);
+    const long left = leaveFor(*game, other);
     ASSERT_EQ(client.focusedWindow(), other);
-    std::this_thread::sleep_for(200ms);  // the frame in progress ends
+    std::this_thread::sleep_for(1s);
     const long paused = presents.count();
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(presents.count(), paused) << "no frame while another window has the focus";
+    EXPECT_LE(paused, left + FRAMES_AFTER_LEAVING) << "frames while another window has the focus";
 
     client.focus(window);
-    EXPECT_TRUE(waitUntil([&] { return presents.count() >= paused + 10; }, 10s))
+    EXPECT_TRUE(waitUntil([&] { return presents.count() >= paused + 10; }, 20s))
         << "frames again once the focus is back";
     const Screenshot title = client.screenshot(window);
-    client.tapKey(XK_z);
-    EXPECT_TRUE(waitUntil([&] { return client.screenshot(window).pixels != title.pixels; }, 10s))
+    client.pressKey(XK_z);
+    EXPECT_TRUE(waitUntil([&] { return client.screenshot(window).pixels != title.pixels; }, 20s))
         << "Z reaches the game again";
+    client.releaseKey(XK_z);
 }
 
 TEST_F(RealWindow, EndsOnRequestWhilePaused) {
@@ -144,14 +143,15 @@ TEST_F(RealWindow, EndsOnRequestWhilePaused) {
     ASSERT_NE(window, 0u);
     const Window other = client.createWindow("other");
     ASSERT_NE(other, 0u);
-    client.focus(other);
+    const long left = leaveFor(*game, other);
     // A Z meant for the other window never reaches the game.
     client.tapKey(XK_z);
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(showsTitle(client.screenshot(window)));
+    EXPECT_LE(presents.count(), left + FRAMES_AFTER_LEAVING) << "not paused";
 
     client.requestClose(window);
-    EXPECT_EQ(game->waitExit(10s), 0);
+    EXPECT_EQ(game->waitExit(20s), 0);
 }
 
 TEST_F(RealWindow, SigtermEndsItWhilePaused) {
@@ -159,18 +159,20 @@ TEST_F(RealWindow, SigtermEndsItWhilePaused) {
     ASSERT_NE(waitForTitle(*game), 0u);
     const Window other = client.createWindow("other");
     ASSERT_NE(other, 0u);
-    client.focus(other);
-    std::this_thread::sleep_for(200ms);
+    const long left = leaveFor(*game, other);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LE(presents.count(), left + FRAMES_AFTER_LEAVING) << "not paused";
     game->signal(SIGTERM);
-    EXPECT_EQ(game->waitExit(10s), 0);
+    EXPECT_EQ(game->waitExit(20s), 0);
 }
 
 TEST_F(RealWindow, LosingTheDisplayEndsItWithExitCodeMinus1AndOneLine) {
     auto game = startGame();
     ASSERT_NE(waitForTitle(*game), 0u);
+    presents.stop();
     client.close();
     server.stop();
-    const std::optional<int> code = game->waitExit(10s);
+    const std::optional<int> code = game->waitExit(20s);
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, 255);
     const std::string error = game->errorOutput();

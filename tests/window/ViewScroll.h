@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "tests/window/XSession.h"
+#include "xdriver/Screenshot.h"
 
 // A step of the player by (dx, dy) shows first the view as it was and then moves it against the
 // step until it is one cell on. The scroll of `shot` is the s from 0 to 64 for which `shot`

@@ -1,4 +1,4 @@
-#include "bench/PresentWatch.h"
+#include "xdriver/PresentWatch.h"
 
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
@@ -42,6 +42,7 @@ bool PresentWatch::start(const std::string& displayName, std::string& error) {
         XFree(children);
     }
     XSync(display, False);
+    stopping = false;
     worker = std::thread([this] { run(); });
     return true;
 }
@@ -67,11 +68,16 @@ void PresentWatch::run() {
     while (!stopping) {
         pollfd ready{ConnectionNumber(display), POLLIN, 0};
         poll(&ready, 1, 20);
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            handle(event);
-        }
+        readEvents();
+    }
+}
+
+void PresentWatch::readEvents() {
+    const std::lock_guard<std::mutex> one(reading);
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        handle(event);
     }
 }
 
@@ -83,18 +89,36 @@ void PresentWatch::handle(XEvent& event) {
     if (event.type != damageEventBase + XDamageNotify) {
         return;
     }
-    const TimePoint now = BenchClock::now();
+    const Clock::time_point now = Clock::now();
     const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
     {
         const std::lock_guard<std::mutex> guard(lock);
         drawings.push_back({damage.drawable, now, damage.area.width, damage.area.height});
+        if (damage.drawable == root && covers(drawings.back(), PRESENT_WIDTH, PRESENT_HEIGHT)) {
+            ++screenPresents;
+        }
     }
     arrived.notify_all();
 }
 
-std::vector<TimePoint> PresentWatch::presents(Window window, int width, int height, TimePoint from,
-                                              TimePoint to) const {
-    std::vector<TimePoint> times;
+long PresentWatch::count() {
+    if (display == nullptr) {
+        return 0;
+    }
+    {
+        const std::lock_guard<std::mutex> one(reading);
+        XSync(display, False);
+    }
+    readEvents();
+    const std::lock_guard<std::mutex> guard(lock);
+    return screenPresents;
+}
+
+std::vector<PresentWatch::Clock::time_point> PresentWatch::presents(Window window, int width,
+                                                                    int height,
+                                                                    Clock::time_point from,
+                                                                    Clock::time_point to) const {
+    std::vector<Clock::time_point> times;
     const std::lock_guard<std::mutex> guard(lock);
     for (const Drawing& drawing : drawings) {
         if (drawing.drawable == window && drawing.time >= from && drawing.time < to &&
@@ -105,10 +129,10 @@ std::vector<TimePoint> PresentWatch::presents(Window window, int width, int heig
     return times;
 }
 
-std::optional<TimePoint> PresentWatch::firstDrawing(TimePoint from, int width, int height,
-                                                    Milliseconds timeout) const {
+std::optional<PresentWatch::Clock::time_point> PresentWatch::firstDrawing(
+    Clock::time_point from, int width, int height, Milliseconds timeout) const {
     std::unique_lock<std::mutex> guard(lock);
-    std::optional<TimePoint> first;
+    std::optional<Clock::time_point> first;
     arrived.wait_for(guard, timeout, [&] {
         for (const Drawing& drawing : drawings) {
             if (drawing.drawable == root && drawing.time >= from &&

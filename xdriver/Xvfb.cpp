@@ -1,22 +1,24 @@
-#include "bench/XvfbServer.h"
+#include "xdriver/Xvfb.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
-#include "bench/ChildWait.h"
+#include "xdriver/ChildWait.h"
 
 namespace {
 
-// Xvfb writes its display number and a newline once it takes connections.
+// Xvfb writes its display number and a newline once it accepts connections.
 std::string readDisplayNumber(int fd, Milliseconds timeout) {
     std::string number;
-    const TimePoint deadline = BenchClock::now() + timeout;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (number.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<Milliseconds>(deadline - BenchClock::now());
+        const auto left =
+            std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
             return {};
@@ -31,29 +33,44 @@ std::string readDisplayNumber(int fd, Milliseconds timeout) {
     return number.substr(0, number.find('\n'));
 }
 
+void redirect(int target, const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        dup2(fd, target);
+        close(fd);
+    }
+}
+
 }  // namespace
 
-XvfbServer::~XvfbServer() {
+Xvfb::~Xvfb() {
     stop();
 }
 
-bool XvfbServer::start(std::string& error) {
+bool Xvfb::start(std::string& error, const std::vector<std::string>& arguments) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         error = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
-    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> command{"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                     "-screen",   "0",          "1024x768x24",
+                                     "-nolisten", "tcp"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : command) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const std::string log = logs.file("Xvfb.log");
     const pid_t parent = getpid();
     pid = fork();
     if (pid == 0) {
         dieWithParent(parent);
         fcntl(fds[1], F_SETFD, 0);  // the one descriptor Xvfb must inherit
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+        redirect(STDOUT_FILENO, log);
+        redirect(STDERR_FILENO, log);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -65,7 +82,7 @@ bool XvfbServer::start(std::string& error) {
     const std::string number = readDisplayNumber(fds[0], 10s);
     close(fds[0]);
     if (number.empty()) {
-        error = "Xvfb did not start (is the package xvfb installed?)";
+        error = "Xvfb did not start (is the package xvfb installed?): " + readFile(log);
         stop();
         return false;
     }
@@ -73,9 +90,9 @@ bool XvfbServer::start(std::string& error) {
     return true;
 }
 
-void XvfbServer::stop() {
+void Xvfb::stop() {
     if (pid > 0) {
-        endChild(pid, 5s);
+        endChild(pid, 5000ms);
         pid = -1;
     }
 }

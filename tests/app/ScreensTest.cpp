@@ -70,7 +70,12 @@ TEST_P(ZNotNewlyPressed, LeavesBothScreensInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HeldReleasedOrUp, ZNotNewlyPressed,
-                         ::testing::Values(KEY_HELD, KEY_RELEASED, KEY_UP));
+                         ::testing::Values(KEY_HELD, KEY_RELEASED, KEY_UP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == KEY_HELD       ? std::string("Held")
+                                    : info.param == KEY_RELEASED ? std::string("Released")
+                                                                 : std::string("Up");
+                         });
 
 TEST(Screens, OtherKeysAndMouseButtonsDoNothing) {
     resetKit();

@@ -82,7 +82,8 @@ TEST_P(FreshPlay, PlacesEveryoneOnFloorOneInDrawOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FewestAndMostEnemies, FreshPlay, ::testing::Values(0, 5));
+INSTANTIATE_TEST_SUITE_P(FewestAndMostEnemies, FreshPlay, ::testing::Values(0, 5),
+                         ::testing::PrintToStringParamName());
 
 TEST(NewFloor, ReplacesTheFloorAndHandsTheTurnBackButKeepsTheCounter) {
     startWithKeysUp();

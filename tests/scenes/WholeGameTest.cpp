@@ -34,6 +34,7 @@ TEST_P(WholeGame, TenGoalsLeadToTheClearScreenAndZBackToTheTitle) {
     std::printf("seed %u: %d frames, %d games\n", GetParam(), bot.frames, bot.gamesStarted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeGame, ::testing::Values(1u, 6u, 23u));
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeGame, ::testing::Values(1u, 6u, 23u),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "bench/ProcessFigures.h"
 #include "bench/Walker.h"
+#include "tests/window/FloorMap.h"
+#include "tests/window/PlayView.h"
 
 namespace {
 
@@ -15,17 +17,15 @@ namespace {
 constexpr Milliseconds SETTLE = 1000ms;
 constexpr Milliseconds LOOK_EVERY = 150ms;
 
+// What both programs fill their window with, and the game its title screen.
 constexpr std::uint32_t WHITE = 0xFFFFFF;
-constexpr std::uint32_t PLAYER_BLUE = 0x0000FF;
-constexpr std::uint32_t MAP_WALL = 0x00FF00;
-constexpr std::uint32_t MAP_OPEN = 0x000000;
 
-// A point inside the player's square, which is drawn only in play.
-constexpr int PLAYER_X = 352;
-constexpr int PLAYER_Y = 288;
-// A point inside the small map's first cell.
-constexpr int MAP_X = 5;
-constexpr int MAP_Y = 5;
+// The middle of the player's square, which is drawn only in play.
+constexpr int PLAYER_X = (PLAYER_LEFT + PLAYER_RIGHT) / 2;
+constexpr int PLAYER_Y = (PLAYER_TOP + PLAYER_BOTTOM) / 2;
+// The middle of the small map's first cell.
+constexpr int MAP_X = MAP_CELL_PIXELS / 2;
+constexpr int MAP_Y = MAP_CELL_PIXELS / 2;
 
 struct Running {
     std::unique_ptr<GameProcess> process;
@@ -91,7 +91,7 @@ PhaseFigures walkingPhase(BenchSession& session, Running& game, Milliseconds len
     std::this_thread::sleep_for(SETTLE / 2);
     session.driver().tapKey(XK_z);
     std::this_thread::sleep_for(SETTLE / 2);
-    const bool playing = pixelAt(session, game.window, PLAYER_X, PLAYER_Y) == PLAYER_BLUE;
+    const bool playing = pixelAt(session, game.window, PLAYER_X, PLAYER_Y) == VIEW_PLAYER;
     Walker walker(session.driver(), game.window);
     walker.begin();
     for (TimePoint end = BenchClock::now() + SETTLE; BenchClock::now() < end;) {
@@ -114,7 +114,7 @@ PhaseFigures mapPhase(BenchSession& session, Running& game, Milliseconds length)
     const std::uint32_t corner = pixelAt(session, game.window, MAP_X, MAP_Y);
     PhaseFigures figures = measure(session, game, length, nullptr);
     session.driver().releaseKey(XK_c);
-    figures.screenAsExpected = corner == MAP_WALL || corner == MAP_OPEN;
+    figures.screenAsExpected = corner == MAP_WALL || corner == MAP_FLOOR;
     game.process->pause();
     return figures;
 }

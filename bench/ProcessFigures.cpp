@@ -8,14 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "xdriver/TempDir.h"
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+namespace {
 
 // The fields of /proc/PID/stat after the command name, which may itself hold spaces: the first
 // of them is field 3 (the state).
@@ -39,7 +34,7 @@ constexpr std::size_t STIME_AFTER_NAME = 12;  // field 15
 
 double cpuSeconds(pid_t pid) {
     const std::vector<std::string> fields =
-        fieldsAfterName(readAll("/proc/" + std::to_string(pid) + "/stat"));
+        fieldsAfterName(readFile("/proc/" + std::to_string(pid) + "/stat"));
     if (fields.size() <= STIME_AFTER_NAME) {
         return -1;
     }
@@ -52,7 +47,7 @@ double scheduledSeconds(pid_t pid) {
     std::error_code error;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::istringstream in(readAll(task.path().string() + "/schedstat"));
+        std::istringstream in(readFile(task.path().string() + "/schedstat"));
         double onCpu = 0;
         if (in >> onCpu) {
             nanoseconds += onCpu;
@@ -62,7 +57,7 @@ double scheduledSeconds(pid_t pid) {
 }
 
 long peakResidentKiB(pid_t pid) {
-    std::istringstream in(readAll("/proc/" + std::to_string(pid) + "/status"));
+    std::istringstream in(readFile("/proc/" + std::to_string(pid) + "/status"));
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("VmHWM:", 0) == 0) {
             return std::stol(line.substr(6));

@@ -103,6 +103,8 @@ class Surroundings : public GameWindowTest, public testing::WithParamInterface<C
 // server; 0 if none is viewable within `timeout`.
 Window windowOf(XClient& client, pid_t pid, Milliseconds timeout) {
     Display* display = client.display();
+    // A window that goes away meanwhile (a refused start's, say) is no error here.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     Window found = 0;
     waitUntil(
@@ -300,5 +302,85 @@ TEST_P(Surroundings, PlayOrAreRefusedWithTheirCause) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Surroundings, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// One run under an address-space limit: its exit code, or 0 once it has shown the title and
+// been closed; none when it did neither.
+struct LimitedRun {
+    std::size_t limit;
+    std::optional<int> code;
+    bool played = false;
+    std::string error;
+};
+
+class LittleMemory : public GameWindowTest {
+  protected:
+    LimitedRun runWithin(std::size_t bytes) {
+        GameOptions o = options();
+        Surroundings::launched(o, "LAUNCH_ADDRESS_SPACE", std::to_string(bytes));
+        LimitedRun run{bytes, std::nullopt, false, ""};
+        GameProcess game(o);
+        Window window = 0;
+        waitUntil(
+            [&] {
+                if (game.waitExit(0ms)) {
+                    return true;
+                }
+                window = windowOf(client, game.pid(), 0ms);
+                return window != 0 && showsTitle(client.screenshot(window));
+            },
+            EXIT_TIMEOUT);
+        if (!game.waitExit(0ms) && window != 0) {
+            client.requestClose(window);
+            run.played = true;
+        }
+        run.code = game.waitExit(EXIT_TIMEOUT);
+        run.error = game.errorOutput();
+        return run;
+    }
+};
+
+std::string lastLine(const std::string& text) {
+    const std::size_t end = text.empty() || text.back() != '\n' ? text.size() : text.size() - 1;
+    const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start + 1));
+}
+
+constexpr std::size_t MIB = 1024 * 1024;
+
+// Where the start runs out of memory depends on the machine's libraries, so the limits are
+// searched: in steps of 2 MiB up to the first at which the program plays, then in steps of
+// 256 KiB over the 8 MiB below it. Below the band the dynamic loader fails; within it the start
+// must fail as the kit's own start fails, never end on an uncaught exception.
+TEST_F(LittleMemory, AStartThatRunsOutOfMemoryIsAFailedStartThatSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than any such limit";
+#endif
+    std::size_t plays = 0;
+    for (std::size_t limit = 8 * MIB; limit <= 512 * MIB && plays == 0; limit += 2 * MIB) {
+        const LimitedRun run = runWithin(limit);
+        ASSERT_TRUE(run.code) << "still running under " << limit / MIB << " MiB";
+        plays = run.played && *run.code == 0 ? limit : 0;
+    }
+    ASSERT_NE(plays, 0u) << "never plays under a limit up to 512 MiB";
+
+    int outOfMemory = 0;
+    for (std::size_t limit = plays - 8 * MIB; limit < plays; limit += MIB / 4) {
+        const LimitedRun run = runWithin(limit);
+        ASSERT_TRUE(run.code) << "still running under " << limit / 1024 << " KiB";
+        const std::string last = lastLine(run.error);
+        std::printf("%7zu KiB: exit %3d%s  %s\n", limit / 1024, *run.code,
+                    run.played ? " after the title" : "", last.c_str());
+        EXPECT_EQ(run.error.find("terminate called"), std::string::npos)
+            << limit / 1024 << " KiB: " << run.error;
+        if (*run.code == 1) {
+            EXPECT_EQ(last.rfind("tarvokin: ", 0), 0u) << limit / 1024 << " KiB: " << run.error;
+        }
+        if (*run.code == 1 && countLines(run.error) == 1 &&
+            last.find("tarvokin: out of memory while ") == 0) {
+            ++outOfMemory;
+        }
+    }
+    EXPECT_GT(outOfMemory, 0) << "no limit makes the start fail with an out-of-memory line";
+}
 
 }  // namespace

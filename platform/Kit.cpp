@@ -149,12 +149,7 @@ struct StartAttempt {
 
     int fail(const std::string& what, const std::string& detail) {
         writeErrorLine(what.c_str(), detail.c_str());
-        try {
-            report.add("start failed", what + (detail.empty() ? "" : ": " + detail));
-            writeReport(report);
-        } catch (const std::bad_alloc&) {
-            // The line has been written; the report is only skipped.
-        }
+        reportFailure(what.c_str(), detail.c_str());
         undo();
         return -1;
     }
@@ -172,13 +167,20 @@ struct StartAttempt {
         char what[128];
         std::snprintf(what, sizeof what, "out of memory while %s", step);
         writeErrorLine(what, "");
+        reportFailure(what, "");
+        return -1;
+    }
+
+    // After the line: a report that runs out of memory is only skipped. Plain strings in, so
+    // that nothing is allocated outside the try.
+    void reportFailure(const char* what, const char* detail) {
         try {
-            report.add("start failed", what);
+            report.add("start failed",
+                       std::string(what) + (detail[0] == '\0' ? "" : ": " + std::string(detail)));
             writeReport(report);
         } catch (const std::bad_alloc&) {
-            // The line has been written; the report is only skipped.
+            // The line has said it all.
         }
-        return -1;
     }
 
     void undo() {

@@ -4,27 +4,17 @@
 
 #include "platform/Platform.h"
 
-namespace {
-
-// Taken on first use, so no global object's constructor runs.
-std::chrono::steady_clock::time_point origin() {
-    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    return start;
-}
-
-}  // namespace
-
 std::uint64_t kitMilliseconds() {
-    const auto elapsed = std::chrono::steady_clock::now() - origin();
+    const auto sinceOrigin = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceOrigin).count());
 }
 
 std::chrono::steady_clock::time_point kitMillisecondStart(std::uint64_t milliseconds) {
-    return origin() + std::chrono::milliseconds(milliseconds);
+    return std::chrono::steady_clock::time_point(std::chrono::milliseconds(milliseconds));
 }
 
-// 32 bits that wrap: the low half of the 64-bit count.
+// 32 bits that wrap: the low half of the 64-bit count. Waits count in 64 bits and never wrap.
 int GetMilliseconds(int /*unused*/) {
     return static_cast<int>(static_cast<std::uint32_t>(kitMilliseconds()));
 }

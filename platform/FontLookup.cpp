@@ -2,18 +2,29 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <new>
+
 namespace {
 
 // Every Japanese face answers to lang=ja; the family only decides the order among them.
-// (Asking for the Windows face's name alone would give a Latin face here.)
+// (Asking for the Windows face's name alone would give a Latin face here.) Null where fontconfig
+// could not allocate it.
 FcPattern* japanesePattern() {
     FcPattern* pattern = FcPatternCreate();
     FcLangSet* languages = FcLangSetCreate();
-    FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddLangSet(pattern, FC_LANG, languages);
-    FcLangSetDestroy(languages);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    const bool made =
+        pattern != nullptr && languages != nullptr &&
+        FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>("ja")) &&
+        FcPatternAddLangSet(pattern, FC_LANG, languages) &&
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace")) &&
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (languages != nullptr) {
+        FcLangSetDestroy(languages);
+    }
+    if (!made && pattern != nullptr) {
+        FcPatternDestroy(pattern);
+        pattern = nullptr;
+    }
     return pattern;
 }
 
@@ -40,30 +51,53 @@ void addFace(FcPattern* face, std::vector<FontFace>& faces) {
     faces.push_back({reinterpret_cast<const char*>(file), index});
 }
 
+// Everything of fontconfig that a lookup holds, destroyed on every way out.
+struct Lookup {
+    FcConfig* config = nullptr;
+    FcPattern* pattern = nullptr;
+    FcFontSet* sorted = nullptr;
+
+    Lookup() = default;
+    Lookup(const Lookup&) = delete;
+    Lookup& operator=(const Lookup&) = delete;
+    ~Lookup() {
+        if (sorted != nullptr) {
+            FcFontSetDestroy(sorted);
+        }
+        if (pattern != nullptr) {
+            FcPatternDestroy(pattern);
+        }
+        if (config != nullptr) {
+            FcConfigDestroy(config);
+        }
+    }
+};
+
 }  // namespace
 
 std::vector<FontFace> japaneseFaces() {
-    std::vector<FontFace> faces;
+    Lookup lookup;
     // A configuration of our own, destroyed at the end, so that nothing of fontconfig stays.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) {
-        return faces;
+    // Without a configuration file fontconfig falls back on a built-in one; it returns none only
+    // where it could not allocate one.
+    lookup.config = FcInitLoadConfigAndFonts();
+    lookup.pattern = lookup.config != nullptr ? japanesePattern() : nullptr;
+    if (lookup.pattern == nullptr) {
+        throw std::bad_alloc();
     }
-    FcPattern* pattern = japanesePattern();
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcConfigSubstitute(lookup.config, lookup.pattern, FcMatchPattern);
+    FcDefaultSubstitute(lookup.pattern);
     FcResult result = FcResultNoMatch;
-    FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
-    if (sorted != nullptr) {
-        for (int i = 0; i < sorted->nfont; ++i) {
-            FcPattern* face = sorted->fonts[i];
-            if (coversJapanese(face) && isScalable(face)) {
-                addFace(face, faces);
-            }
-        }
-        FcFontSetDestroy(sorted);
+    lookup.sorted = FcFontSort(lookup.config, lookup.pattern, FcFalse, nullptr, &result);
+    if (lookup.sorted == nullptr && result == FcResultOutOfMemory) {
+        throw std::bad_alloc();
     }
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    std::vector<FontFace> faces;
+    for (int i = 0; lookup.sorted != nullptr && i < lookup.sorted->nfont; ++i) {
+        FcPattern* face = lookup.sorted->fonts[i];
+        if (coversJapanese(face) && isScalable(face)) {
+            addFace(face, faces);
+        }
+    }
     return faces;
 }

@@ -10,5 +10,5 @@ struct FontFace {
 };
 
 // The scalable faces that cover Japanese, best first (fontconfig's order for a monospace face
-// with lang=ja). Empty when there is none or fontconfig cannot start.
+// with lang=ja). Empty when there is none; std::bad_alloc where fontconfig runs out of memory.
 std::vector<FontFace> japaneseFaces();

@@ -2,19 +2,26 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 
 #include "platform/BackBuffer.h"
+#include "platform/BrokenPipe.h"
+#include "platform/DescriptorLimit.h"
 #include "platform/ErrorLine.h"
 #include "platform/Keyboard.h"
 #include "platform/MessagePump.h"
 #include "platform/Mouse.h"
+#include "platform/OutOfMemory.h"
 #include "platform/Platform.h"
 #include "platform/QuitSignals.h"
 #include "platform/ShiftJis.h"
@@ -32,6 +39,8 @@ namespace {
 
 constexpr std::size_t CAPTION_BYTES = 256;
 constexpr int MAX_SCREEN_SIDE = 8192;
+// SDL's X11 driver opens two connections to the display.
+constexpr int DISPLAY_DESCRIPTORS = 2;
 
 // What the game asks for before start-up. Plain data: nothing runs to build it.
 struct Settings {
@@ -112,20 +121,66 @@ std::string unreachableReason(const std::string& messages) {
     return said.empty() ? SDL_GetError() : said + " (" + SDL_GetError() + ")";
 }
 
-// One start-up attempt: what it has opened so far, so that a failure closes exactly that.
+std::string descriptorShortage() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    return "the program has run out of file descriptors (its limit is " +
+           std::to_string(limit.rlim_cur) + ")";
+}
+
+// The report is only ever skipped; where something other than a regular file stands in its
+// place, one line says so.
+void writeReport(const StartupReport& report) {
+    std::string refusal;
+    if (!report.writeTo(STARTUP_REPORT_FILE, &refusal) && !refusal.empty()) {
+        writeErrorLine("start-up report not written", refusal.c_str());
+    }
+}
+
+// One start-up attempt: what it has opened so far, so that a failure closes exactly that, and
+// what it is doing, so that running out of memory can say where.
 struct StartAttempt {
     StartupReport report;
     bool tookLock = false;
     bool videoStarted = false;
     bool textStarted = false;
     Running opened{};
+    const char* step = "starting";
 
-    int fail(const char* what, const std::string& detail) {
-        writeErrorLine(what, detail.c_str());
-        report.add("start failed", std::string(what) + (detail.empty() ? "" : ": " + detail));
-        report.writeTo(STARTUP_REPORT_FILE);
+    int fail(const std::string& what, const std::string& detail) {
+        writeErrorLine(what.c_str(), detail.c_str());
+        reportFailure(what.c_str(), detail.c_str());
         undo();
         return -1;
+    }
+
+    // A library's failure, `said` its error text: where it says that memory ran out, that is
+    // the cause.
+    int libraryFailed(const std::string& what, const std::string& said) {
+        return saysOutOfMemory(said) ? outOfMemory() : fail(what, said);
+    }
+
+    // Closes what is open first, which gives its memory back, then says so in a line that
+    // needs none.
+    int outOfMemory() {
+        undo();
+        char what[128];
+        std::snprintf(what, sizeof what, "out of memory while %s", step);
+        writeErrorLine(what, "");
+        reportFailure(what, "");
+        return -1;
+    }
+
+    // After the line: a report that runs out of memory is only skipped. Plain strings in, so
+    // that nothing is allocated outside the try.
+    void reportFailure(const char* what, const char* detail) {
+        try {
+            report.add("start failed",
+                       std::string(what) + (detail[0] == '\0' ? "" : ": " + std::string(detail)));
+            writeReport(report);
+        } catch (const std::bad_alloc&) {
+            // The line has said it all.
+        }
     }
 
     void undo() {
@@ -147,19 +202,20 @@ struct StartAttempt {
             close(lockFd);
             lockFd = -1;
         }
+        opened = Running{};
+        tookLock = videoStarted = textStarted = false;
     }
 };
 
-int startKit() {
-    StartAttempt attempt;
+int startKit(StartAttempt& attempt) {
     StartupReport& report = attempt.report;
     report.add("start", startTime());
     report.add("libraries", sdlVersions());
 
     if (lockFd < 0) {
-        const std::string path =
-            lockDirectory(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR")) + "/" +
-            lockFileName(settings.caption);
+        attempt.step = "taking the single-copy lock";
+        const std::string path = lockPath(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"),
+                                          settings.caption, getuid());
         std::string error;
         const LockResult lock = takeLock(path, lockFd, error);
         if (lock == LockResult::HeldByAnother) {
@@ -172,18 +228,24 @@ int startKit() {
         report.add("single-copy lock", path);
     }
 
+    attempt.step = "connecting to the display";
     // The kit catches SIGINT and SIGTERM itself (QuitSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     preferWindowingDrivers();
     StderrCapture videoMessages;
     const int video = SDL_Init(SDL_INIT_VIDEO);
+    // Asked before the capture lets its two descriptors go, as SDL found them.
+    const bool noDescriptors = video != 0 && fewerDescriptorsFree(DISPLAY_DESCRIPTORS);
     const std::string messages = videoMessages.release();
     if (video != 0) {
         if (!hasDisplayVariable()) {
             return attempt.fail("no display to open the window on (DISPLAY is not set)", "");
         }
-        return attempt.fail(("cannot reach the display " + displayName()).c_str(),
-                            unreachableReason(messages));
+        if (noDescriptors) {
+            return attempt.fail("cannot reach the display " + displayName(), descriptorShortage());
+        }
+        return attempt.libraryFailed("cannot reach the display " + displayName(),
+                                     unreachableReason(messages));
     }
     std::fputs(messages.c_str(), stderr);
     attempt.videoStarted = true;
@@ -192,37 +254,48 @@ int startKit() {
     report.add("display", display != nullptr ? display : "(DISPLAY not set)");
     watchXConnection();
 
+    attempt.step = "starting text drawing";
     if (TTF_Init() != 0) {
-        return attempt.fail("cannot start text drawing", TTF_GetError());
+        return attempt.libraryFailed("cannot start text drawing", TTF_GetError());
     }
     attempt.textStarted = true;
+    attempt.step = "looking for a Japanese font";
     std::string fontFile;
+    errno = 0;
     attempt.opened.font = openJapaneseFace(DEFAULT_FONT_PIXELS, fontFile);
     if (attempt.opened.font == nullptr) {
+        // Short of memory, fontconfig passes over configuration and cache files without a word
+        // to its caller; a failed allocation meanwhile leaves ENOMEM.
+        if (errno == ENOMEM) {
+            return attempt.outOfMemory();
+        }
         return attempt.fail("no usable Japanese font (install the package fonts-ipafont-gothic)",
                             "");
     }
     report.add("font", fontFile + ", " + std::to_string(DEFAULT_FONT_PIXELS) + " px");
 
+    attempt.step = "opening the window";
     std::string error;
     attempt.opened.window =
         openWindow(shiftJisToUtf8(settings.caption), settings.width, settings.height, error);
     if (attempt.opened.window == nullptr) {
-        return attempt.fail("cannot open the window", error);
+        return attempt.libraryFailed("cannot open the window", error);
     }
     // Full screen is not offered: the program always gets a window.
     report.add("window", std::to_string(settings.width) + " x " + std::to_string(settings.height) +
                              (settings.windowed != 0 ? "" : " (asked for full screen)"));
     report.add("framebuffer", describeFramebuffer(attempt.opened.window));
 
+    attempt.step = "making the back screen";
     const std::size_t pixels = static_cast<std::size_t>(settings.width) * settings.height;
     attempt.opened.buffer = {new std::uint32_t[pixels](), settings.width, settings.height};
     attempt.opened.text = new TextCache(attempt.opened.font);
     attempt.opened.windowState = NEW_WINDOW_STATE;
     attempt.opened.started = true;
 
+    attempt.step = "writing the start-up report";
     report.add("started", "yes");
-    report.writeTo(STARTUP_REPORT_FILE);
+    writeReport(report);
     kit = attempt.opened;
     catchQuitSignals();
     return 0;
@@ -258,11 +331,18 @@ int SetScreenMode(int width, int height, int /*colorBits*/, int /*refreshRate*/)
     return 0;
 }
 
+// Running out of memory anywhere in the start is a failed start, with nothing left open.
 int StartPlatform() {
     if (kit.started) {
         return -1;
     }
-    return startKit();
+    ignoreBrokenPipes();
+    StartAttempt attempt;
+    try {
+        return startKit(attempt);
+    } catch (const std::bad_alloc&) {
+        return attempt.outOfMemory();
+    }
 }
 
 int SetDrawTarget(int target) {

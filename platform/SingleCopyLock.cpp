@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 // Names longer than this are cut, so that any caption fits the file system's name limit.
@@ -21,14 +23,18 @@ bool isAbsolutePath(const char* path) {
     return path != nullptr && path[0] == '/';
 }
 
-int openLockFile(const std::string& path) {
-    const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
-    int fd = open(path.c_str(), flags | O_CREAT, 0644);
-    if (fd < 0 && errno == EACCES) {
-        // Another user's file in a sticky directory may be opened, only not with O_CREAT.
-        fd = open(path.c_str(), flags);
+OpenedFile openLockFile(const std::string& path) {
+    OpenedFile file = openRegularFile(path, O_RDONLY | O_CREAT, 0644);
+    if (file.error == EACCES) {
+        // Another user's file in a sticky directory may be opened, only not with O_CREAT. Where
+        // this fails too (no file, in a directory we may not write), the first cause is the true
+        // one.
+        OpenedFile existing = openRegularFile(path, O_RDONLY, 0);
+        if (existing.fd >= 0 || existing.error == 0) {
+            return existing;
+        }
     }
-    return fd;
+    return file;
 }
 
 }  // namespace
@@ -42,6 +48,16 @@ std::string lockFileName(const std::string& caption) {
     return name + ".lock";
 }
 
+std::string lockPath(const char* runtimeDir, const char* tempDir, const std::string& caption,
+                     uid_t user) {
+    if (isAbsolutePath(runtimeDir)) {
+        return lockDirectory(runtimeDir, tempDir) + "/" + lockFileName(caption);
+    }
+    const std::string name = lockFileName(caption);
+    const std::string stem = name.substr(0, name.size() - std::strlen(".lock"));
+    return lockDirectory(runtimeDir, tempDir) + "/" + stem + "-" + std::to_string(user) + ".lock";
+}
+
 std::string lockDirectory(const char* runtimeDir, const char* tempDir) {
     if (isAbsolutePath(runtimeDir)) {
         return runtimeDir;
@@ -53,9 +69,10 @@ std::string lockDirectory(const char* runtimeDir, const char* tempDir) {
 }
 
 LockResult takeLock(const std::string& path, int& fd, std::string& error) {
-    fd = openLockFile(path);
+    const OpenedFile file = openLockFile(path);
+    fd = file.fd;
     if (fd < 0) {
-        error = "cannot open the lock file " + path + ": " + std::strerror(errno);
+        error = file.error != 0 ? "cannot open the lock file " + file.why : file.why;
         return LockResult::Failed;
     }
     int result;

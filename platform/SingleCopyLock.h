@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 // One copy of a program per caption: an advisory lock (flock) on a file named after the caption.
@@ -13,8 +15,15 @@ std::string lockFileName(const std::string& caption);
 // `tempDir` ($TMPDIR) when it is one, else /tmp. Either argument may be null.
 std::string lockDirectory(const char* runtimeDir, const char* tempDir);
 
+// The lock file's path: lockFileName(caption) in the runtime directory when it is an absolute
+// path; else in lockDirectory(), shared with other users, with the user id in the name
+// ("Tarvokin-1000.lock"), so that one user's copy does not block another user's.
+std::string lockPath(const char* runtimeDir, const char* tempDir, const std::string& caption,
+                     uid_t user);
+
 enum class LockResult { Taken, HeldByAnother, Failed };
 
 // Opens (creating if need be) and locks `path` without waiting. On Taken `fd` holds the open,
 // close-on-exec descriptor that keeps the lock; otherwise nothing stays open and `error` says why.
+// Anything at `path` but a regular file is refused at once, by its kind (openRegularFile).
 LockResult takeLock(const std::string& path, int& fd, std::string& error);

@@ -9,8 +9,10 @@ class StartupReport {
     void add(const std::string& name, const std::string& value);
 
     // Writes the report over `path`. A file that cannot be written is left alone: the report
-    // must never stop the program. False when it was not written.
-    bool writeTo(const char* path) const;
+    // must never stop the program. False when it was not written. Only a regular file is
+    // written, never through a symbolic link and never waiting (openRegularFile); when something
+    // else is there, `refusal` (if given) says what.
+    bool writeTo(const char* path, std::string* refusal = nullptr) const;
 
   private:
     std::string text;

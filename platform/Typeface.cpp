@@ -1,6 +1,9 @@
 #include "platform/Typeface.h"
 
+#include <new>
+
 #include "platform/FontLookup.h"
+#include "platform/OutOfMemory.h"
 
 namespace {
 
@@ -23,6 +26,10 @@ TTF_Font* openJapaneseFace(int pixels, std::string& file) {
     for (const FontFace& face : japaneseFaces()) {
         TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
         if (font == nullptr) {
+            // A face that cannot be read is passed over; memory that runs out fails them all.
+            if (saysOutOfMemory(TTF_GetError())) {
+                throw std::bad_alloc();
+            }
             continue;
         }
         if (hasRequiredGlyphs(font)) {

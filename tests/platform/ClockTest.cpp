@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdint>
@@ -37,6 +38,27 @@ TEST(KitClock, GetMillisecondsIsTheLowHalfOfTheCount) {
     const auto reading = static_cast<std::uint32_t>(GetMilliseconds(0));
     const auto after = static_cast<std::uint32_t>(kitMilliseconds());
     EXPECT_LE(reading - before, after - before);
+}
+
+std::uint32_t monotonicMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+// The clock runs from the system's origin, not from the process's first reading, which would
+// seed every run's floors alike.
+TEST(KitClock, ReadsTheSystemsMonotonicClockInMilliseconds) {
+    for (int sample = 0; sample < 50; ++sample) {
+        const std::uint32_t before = monotonicMilliseconds();
+        const auto reading = static_cast<std::uint32_t>(GetMilliseconds(0));
+        const std::uint32_t after = monotonicMilliseconds();
+        // Differences modulo 2^32, as across the wrap.
+        EXPECT_LE(reading - before, after - before)
+            << "sample " << sample << ": " << before << " <= " << reading << " <= " << after;
+        std::this_thread::sleep_for(std::chrono::microseconds(211 * (sample % 5)));
+    }
 }
 
 }  // namespace

@@ -54,6 +54,29 @@ INSTANTIATE_TEST_SUITE_P(
                     DirectoryCase{"relative/dir", nullptr, "/tmp"},
                     DirectoryCase{nullptr, "", "/tmp"}, DirectoryCase{nullptr, nullptr, "/tmp"}));
 
+struct PathCase {
+    const char* runtimeDir;
+    const char* tempDir;
+    uid_t user;
+    std::string expected;
+};
+
+class LockPath : public testing::TestWithParam<PathCase> {};
+
+// Only the directories that are shared with other users get the user's id in the name.
+TEST_P(LockPath, CarriesTheUserIdOutsideTheRuntimeDirectory) {
+    const PathCase c = GetParam();
+    EXPECT_EQ(lockPath(c.runtimeDir, c.tempDir, "Tarvokin", c.user), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, LockPath,
+    testing::Values(PathCase{"/run/user/1000", "/var/tmp", 1000, "/run/user/1000/Tarvokin.lock"},
+                    PathCase{nullptr, nullptr, 1000, "/tmp/Tarvokin-1000.lock"},
+                    PathCase{nullptr, nullptr, 0, "/tmp/Tarvokin-0.lock"},
+                    PathCase{"", "/var/tmp", 65534, "/var/tmp/Tarvokin-65534.lock"},
+                    PathCase{"relative/dir", nullptr, 1001, "/tmp/Tarvokin-1001.lock"}));
+
 class TakeLock : public testing::Test {
   protected:
     void SetUp() override {

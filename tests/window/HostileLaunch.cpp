@@ -1,0 +1,83 @@
+// Starts the game in surroundings that a test cannot give it through the environment alone:
+// a tight limit, another user, or a standard error whose reader has gone. Each comes from a
+// variable of the environment, which is removed before the game starts:
+//   LAUNCH_ADDRESS_SPACE=<bytes>  RLIMIT_AS
+//   LAUNCH_OPEN_FILES=<count>     RLIMIT_NOFILE
+//   LAUNCH_AS_OTHER_USER=1        run as nobody (65534), when started as root
+//   LAUNCH_BROKEN_STDERR=1        standard error a pipe that nobody reads any more
+// Exit code 125 when the surroundings cannot be made.
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int SETUP_FAILED = 125;
+constexpr uid_t NOBODY = 65534;
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "hostile_launch: %s: %s\n", what, std::strerror(errno));
+    std::exit(SETUP_FAILED);
+}
+
+// The variable's value, removed from the environment; null when it is not set.
+const char* take(const char* name) {
+    static char kept[4][64];
+    static int used = 0;
+    const char* value = std::getenv(name);
+    if (value == nullptr || used == 4) {
+        return nullptr;
+    }
+    std::snprintf(kept[used], sizeof kept[used], "%s", value);
+    unsetenv(name);
+    return kept[used++];
+}
+
+void limit(int resource, const char* value, const char* what) {
+    const rlim_t amount = std::strtoull(value, nullptr, 10);
+    const rlimit both{amount, amount};
+    if (setrlimit(resource, &both) != 0) {
+        fail(what);
+    }
+}
+
+}  // namespace
+
+int main() {
+    const char* addressSpace = take("LAUNCH_ADDRESS_SPACE");
+    const char* openFiles = take("LAUNCH_OPEN_FILES");
+    const char* otherUser = take("LAUNCH_AS_OTHER_USER");
+    const char* brokenStderr = take("LAUNCH_BROKEN_STDERR");
+
+    if (otherUser != nullptr && getuid() == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0) {
+            fail("cannot become nobody");
+        }
+    }
+    if (brokenStderr != nullptr) {
+        int ends[2];
+        if (pipe(ends) != 0 || dup2(ends[1], STDERR_FILENO) < 0) {
+            fail("cannot make the pipe");
+        }
+        close(ends[0]);
+        close(ends[1]);
+        // What the game gets: SIGPIPE's default, as from a shell.
+        signal(SIGPIPE, SIG_DFL);
+    }
+    if (openFiles != nullptr) {
+        limit(RLIMIT_NOFILE, openFiles, "cannot limit the open files");
+    }
+    if (addressSpace != nullptr) {
+        limit(RLIMIT_AS, addressSpace, "cannot limit the address space");
+    }
+    char* const argv[] = {const_cast<char*>(TARVOKIN_PROGRAM), nullptr};
+    execv(TARVOKIN_PROGRAM, argv);
+    fail("cannot start " TARVOKIN_PROGRAM);
+}

@@ -1,0 +1,386 @@
+// The real program in surroundings that a user, a neighbour on a shared machine or a tight limit
+// can make: things in the places of its lock and its report, another user's copy, a lock
+// directory it may not write, few file descriptors, a standard error that nobody reads, and
+// little memory. Each case either plays (the title shows and closing the window ends it with 0)
+// or is refused at once with exit code 1 and one line that names the cause. The program is
+// judged once it has exited, or while it shows the title, which does not change.
+
+#include "tests/window/GameWindow.h"
+
+#include <X11/Xatom.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr Milliseconds EXIT_TIMEOUT = 20s;
+
+enum class Outcome {
+    Plays,         // shows the title; closing the window ends it with 0
+    Refused,       // ends by itself with exit code 1
+    LosesDisplay,  // shows the title; the server's end ends it with -1
+};
+
+class Surroundings;
+
+struct Case {
+    const char* name;
+    // Prepares the surroundings and the options; false after a failure (or a skip).
+    std::function<bool(Surroundings&, GameOptions&)> setup;
+    Outcome outcome;
+    // What stands on standard error: null where it is not seen (a broken pipe), "" for nothing,
+    // else one line that holds this.
+    const char* line;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Surroundings : public GameWindowTest, public testing::WithParamInterface<Case> {
+  public:
+    std::string runDir() const { return runtime.file("run"); }
+    std::string inWork(const std::string& name) const { return work.file(name); }
+    // The lock's directory can be searched but not written, but by root.
+    void forbidWritingTheRunDirectory() {
+        chmod(runtime.path().c_str(), 0755);
+        chmod(runDir().c_str(), 0555);
+    }
+    std::string lockInRun() const { return runDir() + "/" + GAME_CAPTION + ".lock"; }
+    // A temporary directory shared by all users, as /tmp is, in place of the runtime directory.
+    std::string shareTempDir(GameOptions& o) {
+        const std::string shared = runtime.file("shared");
+        std::filesystem::create_directory(shared);
+        chmod(runtime.path().c_str(), 0755);
+        chmod(shared.c_str(), 01777);
+        o.runtimeDir.clear();
+        o.extraEnvironment.emplace_back("TMPDIR", shared);
+        return shared;
+    }
+    std::string ownSharedLock(const std::string& shared) const {
+        return shared + "/" + GAME_CAPTION + "-" + std::to_string(getuid()) + ".lock";
+    }
+    bool bindSocket(const std::string& path) {
+        socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        return socketFd >= 0 &&
+               bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    // Another copy, started with `o`, once it shows the title.
+    bool startFirstCopy(const GameOptions& o) {
+        first = std::make_unique<GameProcess>(o);
+        return waitForTitle(*first) != 0;
+    }
+    static void launched(GameOptions& o, const char* variable, const std::string& value) {
+        o.program = TARVOKIN_LAUNCHER;
+        o.extraEnvironment.emplace_back(variable, value);
+    }
+
+  protected:
+    void TearDown() override {
+        if (socketFd >= 0) {
+            close(socketFd);
+        }
+    }
+
+    int socketFd = -1;
+    std::unique_ptr<GameProcess> first;
+};
+
+// The game's window of the process `pid` (SDL names it in _NET_WM_PID), with two copies on one
+// server; 0 if none is viewable within `timeout`.
+Window windowOf(XClient& client, pid_t pid, Milliseconds timeout) {
+    Display* display = client.display();
+    // A window that goes away meanwhile (a refused start's, say) is no error here.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window found = 0;
+    waitUntil(
+        [&] {
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children,
+                           &count) == 0) {
+                return false;
+            }
+            for (unsigned int i = 0; i < count && found == 0; ++i) {
+                Atom type = 0;
+                int format = 0;
+                unsigned long items = 0, after = 0;
+                unsigned char* value = nullptr;
+                if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL,
+                                       &type, &format, &items, &after, &value) == Success &&
+                    value != nullptr) {
+                    const bool ours =
+                        items == 1 && format == 32 &&
+                        *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid);
+                    XFree(value);
+                    XWindowAttributes attributes{};
+                    if (ours && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                        attributes.map_state == IsViewable) {
+                        found = children[i];
+                    }
+                }
+            }
+            if (children != nullptr) {
+                XFree(children);
+            }
+            return found != 0;
+        },
+        timeout);
+    return found;
+}
+
+bool made(int result, const char* what) {
+    if (result != 0) {
+        ADD_FAILURE() << "cannot make " << what << ": " << std::strerror(errno);
+    }
+    return result == 0;
+}
+
+// Runs as nobody where the tests run as root; anyone else cannot write a directory of root's.
+bool asAnotherUser(GameOptions& o) {
+    Surroundings::launched(o, "LAUNCH_AS_OTHER_USER", "1");
+    return true;
+}
+
+const Case CASES[] = {
+    {"LockIsAFifo",
+     [](Surroundings& s, GameOptions&) {
+         return made(mkfifo(s.lockInRun().c_str(), 0644), "a FIFO");
+     },
+     Outcome::Refused, "Tarvokin.lock is a FIFO"},
+    {"LockIsASocket",
+     [](Surroundings& s, GameOptions&) {
+         return made(s.bindSocket(s.lockInRun()) ? 0 : -1, "a socket");
+     },
+     Outcome::Refused, "Tarvokin.lock is a socket"},
+    {"LockIsADirectory",
+     [](Surroundings& s, GameOptions&) {
+         return made(mkdir(s.lockInRun().c_str(), 0755), "a directory");
+     },
+     Outcome::Refused, "Tarvokin.lock is a directory"},
+    {"LockIsALink",
+     [](Surroundings& s, GameOptions&) {
+         std::ofstream(s.inWork("elsewhere")) << "kept\n";
+         return made(symlink(s.inWork("elsewhere").c_str(), s.lockInRun().c_str()), "a link");
+     },
+     Outcome::Refused, "Tarvokin.lock is a symbolic link"},
+    {"SharedLockIsAFifo",
+     [](Surroundings& s, GameOptions& o) {
+         return made(mkfifo(s.ownSharedLock(s.shareTempDir(o)).c_str(), 0644), "a FIFO");
+     },
+     Outcome::Refused, "lock is a FIFO"},
+    {"SameUsersCopyInTheSharedDirectory",
+     [](Surroundings& s, GameOptions& o) {
+         s.shareTempDir(o);
+         return s.startFirstCopy(o);
+     },
+     Outcome::Refused, "another copy is already running"},
+    {"AnotherUsersCopyInTheSharedDirectory",
+     [](Surroundings& s, GameOptions& o) {
+         if (getuid() != 0) {
+             return false;  // skipped in the test: only root can start a copy as another user
+         }
+         s.shareTempDir(o);
+         if (!s.startFirstCopy(o)) {
+             return false;
+         }
+         return asAnotherUser(o);
+     },
+     Outcome::Plays, ""},
+    {"LockDirectoryNotWritable",
+     [](Surroundings& s, GameOptions& o) {
+         s.forbidWritingTheRunDirectory();
+         return asAnotherUser(o);
+     },
+     Outcome::Refused, "Tarvokin.lock: Permission denied"},
+    {"ReportIsAFifo",
+     [](Surroundings& s, GameOptions&) {
+         return made(mkfifo(s.inWork("Log.txt").c_str(), 0644), "a FIFO");
+     },
+     Outcome::Plays, "Log.txt is a FIFO"},
+    {"ReportIsALink",
+     [](Surroundings& s, GameOptions&) {
+         std::ofstream(s.inWork("elsewhere")) << "kept\n";
+         return made(symlink(s.inWork("elsewhere").c_str(), s.inWork("Log.txt").c_str()), "a link");
+     },
+     Outcome::Plays, "Log.txt is a symbolic link"},
+    {"ReportIsADirectory",
+     [](Surroundings& s, GameOptions&) {
+         return made(mkdir(s.inWork("Log.txt").c_str(), 0755), "a directory");
+     },
+     Outcome::Plays, "Log.txt is a directory"},
+    {"SixFileDescriptors",
+     [](Surroundings&, GameOptions& o) {
+         Surroundings::launched(o, "LAUNCH_OPEN_FILES", "6");
+         return true;
+     },
+     Outcome::Refused, "out of file descriptors"},
+    {"BrokenStderrWithoutADisplay",
+     [](Surroundings&, GameOptions& o) {
+         o.display.clear();
+         Surroundings::launched(o, "LAUNCH_BROKEN_STDERR", "1");
+         return true;
+     },
+     Outcome::Refused, nullptr},
+    {"BrokenStderrWithALibrarysWarning",
+     [](Surroundings& s, GameOptions& o) {
+         // The system's configuration, and an element that fontconfig warns about.
+         std::ofstream(s.inWork("fonts.conf"))
+             << "<?xml version=\"1.0\"?>\n<fontconfig><include>/etc/fonts/fonts.conf</include>"
+                "<no-such-element/></fontconfig>\n";
+         o.extraEnvironment.emplace_back("FONTCONFIG_FILE", s.inWork("fonts.conf"));
+         Surroundings::launched(o, "LAUNCH_BROKEN_STDERR", "1");
+         return true;
+     },
+     Outcome::Plays, nullptr},
+    {"BrokenStderrWhenTheDisplayIsLost",
+     [](Surroundings&, GameOptions& o) {
+         Surroundings::launched(o, "LAUNCH_BROKEN_STDERR", "1");
+         return true;
+     },
+     Outcome::LosesDisplay, nullptr},
+};
+
+TEST_P(Surroundings, PlayOrAreRefusedWithTheirCause) {
+    const Case& c = GetParam();
+    GameOptions o = options();
+    if (!c.setup(*this, o)) {
+        if (!HasFailure()) {
+            GTEST_SKIP() << "needs root";
+        }
+        return;
+    }
+    GameProcess game(o);
+    if (c.outcome == Outcome::Refused) {
+        ASSERT_EQ(game.waitExit(EXIT_TIMEOUT), 1) << game.errorOutput();
+        EXPECT_EQ(windowOf(client, game.pid(), 0ms), 0u) << "a window";
+    } else {
+        const Window window = windowOf(client, game.pid(), EXIT_TIMEOUT);
+        ASSERT_NE(window, 0u) << "no window; stderr: " << game.errorOutput();
+        ASSERT_TRUE(waitUntil([&] { return showsTitle(client.screenshot(window)); }, EXIT_TIMEOUT))
+            << "no title";
+        if (c.outcome == Outcome::Plays) {
+            client.requestClose(window);
+            EXPECT_EQ(game.waitExit(EXIT_TIMEOUT), 0) << game.errorOutput();
+        } else {
+            client.close();
+            server.stop();
+            EXPECT_EQ(game.waitExit(EXIT_TIMEOUT), 255);
+        }
+    }
+    if (c.line == nullptr) {
+        EXPECT_EQ(game.errorOutput(), "") << "standard error was to be a broken pipe";
+    } else if (c.line[0] == '\0') {
+        EXPECT_EQ(game.errorOutput(), "");
+    } else {
+        const std::string error = game.errorOutput();
+        EXPECT_EQ(countLines(error), 1) << error;
+        EXPECT_NE(error.find(c.line), std::string::npos) << error;
+    }
+    if (first != nullptr) {
+        EXPECT_TRUE(first->running()) << "the first copy";
+    }
+    if (std::filesystem::exists(work.file("elsewhere"))) {
+        EXPECT_EQ(readFile(work.file("elsewhere")), "kept\n") << "written through the link";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Surroundings, testing::ValuesIn(CASES),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// One run under an address-space limit: its exit code, or 0 once it has shown the title and
+// been closed; none when it did neither.
+struct LimitedRun {
+    std::size_t limit;
+    std::optional<int> code;
+    bool played = false;
+    std::string error;
+};
+
+class LittleMemory : public GameWindowTest {
+  protected:
+    LimitedRun runWithin(std::size_t bytes) {
+        GameOptions o = options();
+        Surroundings::launched(o, "LAUNCH_ADDRESS_SPACE", std::to_string(bytes));
+        LimitedRun run{bytes, std::nullopt, false, ""};
+        GameProcess game(o);
+        Window window = 0;
+        waitUntil(
+            [&] {
+                if (game.waitExit(0ms)) {
+                    return true;
+                }
+                window = windowOf(client, game.pid(), 0ms);
+                return window != 0 && showsTitle(client.screenshot(window));
+            },
+            EXIT_TIMEOUT);
+        if (!game.waitExit(0ms) && window != 0) {
+            client.requestClose(window);
+            run.played = true;
+        }
+        run.code = game.waitExit(EXIT_TIMEOUT);
+        run.error = game.errorOutput();
+        return run;
+    }
+};
+
+std::string lastLine(const std::string& text) {
+    const std::size_t end = text.empty() || text.back() != '\n' ? text.size() : text.size() - 1;
+    const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start + 1));
+}
+
+constexpr std::size_t MIB = 1024 * 1024;
+
+// Where the start runs out of memory depends on the machine's libraries, so the limits are
+// searched: in steps of 2 MiB up to the first at which the program plays, then in steps of
+// 256 KiB over the 8 MiB below it. Below the band the dynamic loader fails; within it the start
+// must fail as the kit's own start fails, never end on an uncaught exception.
+TEST_F(LittleMemory, AStartThatRunsOutOfMemoryIsAFailedStartThatSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than any such limit";
+#endif
+    std::size_t plays = 0;
+    for (std::size_t limit = 8 * MIB; limit <= 512 * MIB && plays == 0; limit += 2 * MIB) {
+        const LimitedRun run = runWithin(limit);
+        ASSERT_TRUE(run.code) << "still running under " << limit / MIB << " MiB";
+        plays = run.played && *run.code == 0 ? limit : 0;
+    }
+    ASSERT_NE(plays, 0u) << "never plays under a limit up to 512 MiB";
+
+    int outOfMemory = 0;
+    for (std::size_t limit = plays - 8 * MIB; limit < plays; limit += MIB / 4) {
+        const LimitedRun run = runWithin(limit);
+        ASSERT_TRUE(run.code) << "still running under " << limit / 1024 << " KiB";
+        const std::string last = lastLine(run.error);
+        std::printf("%7zu KiB: exit %3d%s  %s\n", limit / 1024, *run.code,
+                    run.played ? " after the title" : "", last.c_str());
+        EXPECT_EQ(run.error.find("terminate called"), std::string::npos)
+            << limit / 1024 << " KiB: " << run.error;
+        if (*run.code == 1) {
+            EXPECT_EQ(last.rfind("tarvokin: ", 0), 0u) << limit / 1024 << " KiB: " << run.error;
+        }
+        if (*run.code == 1 && countLines(run.error) == 1 &&
+            last.find("tarvokin: out of memory while ") == 0) {
+            ++outOfMemory;
+        }
+    }
+    EXPECT_GT(outOfMemory, 0) << "no limit makes the start fail with an out-of-memory line";
+}
+
+}  // namespace

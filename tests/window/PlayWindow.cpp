@@ -20,7 +20,6 @@ constexpr int PLAY_ATTEMPTS = 5;
 constexpr long REST_FRAMES = 20;
 // A step is over 16 frames after it begins; a few more make sure of its end.
 constexpr long STEP_FRAMES_TO_RECORD = 24;
-// Two frames after the key went up, the game has read it: it reads its events between frames.
 constexpr long KEY_UP_FRAMES = 3;
 // Time limits only bound a hang.
 constexpr Milliseconds SCREEN_TIMEOUT = 20s;
@@ -124,7 +123,8 @@ std::optional<FloorMap> PlayWindowTest::readMap() {
     const std::optional<Screenshot> shot = holdKeyUntil(XK_c, showsMapCorner, SCREEN_TIMEOUT);
     if (!shot) {
         keep(client.screenshot(window), "no-map");
-        ADD_FAILURE() << "holding C shows no map";
+        ADD_FAILURE() << "holding C shows no map"
+                      << (game->running() ? "" : "; the game has ended: " + game->errorOutput());
         return std::nullopt;
     }
     if (!waitUntil([&] { return showsPlayerSquare(client.screenshot(window)); }, SCREEN_TIMEOUT)) {
@@ -176,17 +176,22 @@ std::optional<StillFrame> PlayWindowTest::nextFrame(long after) {
     return readStillFrame(presents, client, window);
 }
 
+std::optional<StillFrame> PlayWindowTest::pressStopped(KeySym key) {
+    std::optional<StillFrame> frame;
+    if (game->pause()) {
+        frame = readStillFrame(presents, client, window);
+    }
+    client.pressKey(key);
+    return frame;
+}
+
 std::vector<ScrollSample> PlayWindowTest::recordStep(const Step& s, const Screenshot& rest) {
     std::vector<ScrollSample> samples;
     // The scrolls are measured once the game runs again.
     std::vector<StillFrame> frames;
     std::optional<long> moved;  // the frames presented when the view was first seen moving
-    std::optional<StillFrame> frame;
-    if (game->pause()) {
-        frame = readStillFrame(presents, client, window);
-    }
+    std::optional<StillFrame> frame = pressStopped(s.key);
     const long pressed = frame ? frame->presents : 0;
-    client.pressKey(s.key);
     while (frame && (moved ? frame->presents < *moved + STEP_FRAMES_TO_RECORD
                            : frame->presents < pressed + FRAMES_TO_BEGIN)) {
         frame = nextFrame(frame->presents);
@@ -222,12 +227,8 @@ bool PlayWindowTest::chooseStep() {
 std::optional<Screenshot> PlayWindowTest::beginStep(const Step& s, const Screenshot& rest,
                                                     const std::function<void()>& then) {
     std::optional<Screenshot> moving;
-    std::optional<StillFrame> frame;
-    if (game->pause()) {
-        frame = readStillFrame(presents, client, window);
-    }
+    std::optional<StillFrame> frame = pressStopped(s.key);
     const long pressed = frame ? frame->presents : 0;
-    client.pressKey(s.key);
     while (frame && frame->presents < pressed + FRAMES_TO_BEGIN) {
         frame = nextFrame(frame->presents);
         if (frame && frame->shot.pixels != rest.pixels) {

@@ -64,6 +64,8 @@ class PlayWindowTest : public GameWindowTest {
     // With the game stopped: lets it run until it has presented a frame after `after`, stops it
     // and reads what it shows; none if it presents nothing within 20 s.
     std::optional<StillFrame> nextFrame(long after);
+    // Stops the game, reads its frame and presses `key`; the frame, or none after a failure.
+    std::optional<StillFrame> pressStopped(KeySym key);
 
     // Reads the map and chooses a step onto floor from there; false if there is none.
     bool chooseStep();

@@ -154,9 +154,12 @@ bool Xvfb::start(std::string& error, const std::vector<std::string>& arguments) 
         error = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
-    std::vector<std::string> command{"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                                     "-screen",   "0",          "1024x768x24",
-                                     "-nolisten", "tcp"};
+    // TARVOKIN_XVFB_DEPTH=16 runs the tests on a screen whose framebuffer the kit converts into.
+    const char* depth = std::getenv("TARVOKIN_XVFB_DEPTH");
+    const std::string screen =
+        std::string("1024x768x") + (depth != nullptr && depth[0] != '\0' ? depth : "24");
+    std::vector<std::string> command{
+        "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv = pointers(command);
     const std::string log = logs.file("Xvfb.log");
@@ -379,6 +382,28 @@ bool holdsOurPixels(const XImage* image) {
            image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
 }
 
+// One channel of a pixel of another depth (16 bits, say), widened to 8 bits by repeating its
+// bits, as the display shows it: 5-bit 0x1F is 0xFF.
+std::uint32_t widened(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask);
+    const unsigned long value = (pixel & mask) >> shift;
+    unsigned long wide = 0;
+    int filled = 0;
+    for (; filled < 8; filled += bits) {
+        wide = (wide << bits) | value;
+    }
+    return static_cast<std::uint32_t>(wide >> (filled - 8)) & 0xFF;
+}
+
+std::uint32_t ourPixel(const XImage* image, unsigned long pixel) {
+    return widened(pixel, image->red_mask) << 16 | widened(pixel, image->green_mask) << 8 |
+           widened(pixel, image->blue_mask);
+}
+
 void copyPixels(XImage* image, Screenshot& shot) {
     const bool rows = holdsOurPixels(image);
     for (int y = 0; y < shot.height; ++y) {
@@ -388,8 +413,7 @@ void copyPixels(XImage* image, Screenshot& shot) {
                         static_cast<std::size_t>(shot.width) * sizeof *row);
         }
         for (int x = 0; x < shot.width; ++x) {
-            row[x] =
-                (rows ? row[x] : static_cast<std::uint32_t>(XGetPixel(image, x, y))) & 0xFFFFFF;
+            row[x] = rows ? row[x] & 0xFFFFFF : ourPixel(image, XGetPixel(image, x, y));
         }
     }
 }

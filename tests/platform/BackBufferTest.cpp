@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -53,6 +54,10 @@ const char* nameOf(Kind kind) {
             return "OtherSize";
     }
     return "";
+}
+
+void PrintTo(Kind kind, std::ostream* out) {
+    *out << nameOf(kind);
 }
 
 constexpr int EXTRA_COLUMNS = 3;
@@ -175,6 +180,10 @@ struct RectangleCase {
     // The pixels that must change: the rows of the buffer, '#' for ink.
     const char* rows[HEIGHT];
 };
+
+void PrintTo(const RectangleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Rectangle : public testing::TestWithParam<std::tuple<RectangleCase, Kind>> {};
 
@@ -354,6 +363,10 @@ struct RowCase {
     int x1;
     int width;
 };
+
+void PrintTo(const RowCase& c, std::ostream* out) {
+    *out << c.width << " from " << c.x1;
+}
 
 class RowLengths : public testing::TestWithParam<std::tuple<RowCase, Kind>> {};
 

@@ -1,59 +1,63 @@
-// The cheapest program with the game's window: the same 640 x 512 window and present path, a
-// white back buffer presented 60 times a second by the game's own frame limiter, and nothing
-// else. Whatever the game costs above this is the game's own.
+// The floor for the game's window: a bare SDL2 program with the same 640 x 512 window on SDL's
+// unaccelerated framebuffer, which fills SDL's window surface white in place and shows it 60
+// times a second. No back buffer of its own, no copy, none of the kit's code: whatever the game
+// costs above this is the game's own, its present path included.
 
 #include <SDL2/SDL.h>
 
-#include <memory>
-#include <string>
-
-#include "app/FrameLimiter.h"
-#include "platform/BackBuffer.h"
-#include "platform/ErrorLine.h"
-#include "platform/MessagePump.h"
-#include "platform/Platform.h"
-#include "platform/QuitSignals.h"
-#include "platform/VideoDrivers.h"
-#include "platform/Window.h"
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
 constexpr int WIDTH = 640;
 constexpr int HEIGHT = 512;
+constexpr std::chrono::nanoseconds FRAME{1'000'000'000 / 60};
 
-WindowState windowState = NEW_WINDOW_STATE;
+bool quitRequested() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
-// The frame limiter's wait, pumping the window's events as the game's kit does.
-int WaitMilliseconds(int milliseconds) {
-    return waitPumping(windowState, milliseconds);
-}
-
 int main() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    preferWindowingDrivers();
+    // SDL's own handlers turn SIGINT and SIGTERM into SDL_QUIT.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        writeErrorLine("cannot reach the display", SDL_GetError());
+        std::fprintf(stderr, "reference_window: cannot reach the display: %s\n", SDL_GetError());
         return 1;
     }
-    std::string error;
-    SDL_Window* window = openWindow("Tarvokin reference", WIDTH, HEIGHT, error);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window = SDL_CreateWindow("Tarvokin reference", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT, 0);
     if (window == nullptr) {
-        writeErrorLine("cannot open the window", error.c_str());
+        std::fprintf(stderr, "reference_window: cannot open the window: %s\n", SDL_GetError());
         SDL_Quit();
         return 1;
     }
-    catchQuitSignals();
-    const auto pixels = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(WIDTH) * HEIGHT);
-    BackBuffer buffer{pixels.get(), WIDTH, HEIGHT};
-    fpsInit(60);
-    // The same frame as the game's without a scene: white, present, wait, pump.
+    auto next = std::chrono::steady_clock::now();
     do {
-        fillRectangle(buffer, 0, 0, WIDTH, HEIGHT, packColor(255, 255, 255), 1);
-        presentToWindow(window, buffer);
-        fpsWait();
-    } while (pumpMessages(windowState) == 0);
+        // Asked for every frame: SDL gives a new surface after a size change.
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (surface == nullptr ||
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255)) != 0 ||
+            SDL_UpdateWindowSurface(window) != 0) {
+            std::fprintf(stderr, "reference_window: the framebuffer is lost: %s\n", SDL_GetError());
+            break;
+        }
+        next += FRAME;
+        const auto now = std::chrono::steady_clock::now();
+        if (now > next + FRAME) {
+            next = now;  // after a pause (SIGSTOP) go on at the pace, without a burst to catch up
+        }
+        std::this_thread::sleep_until(next);
+    } while (!quitRequested());
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -27,9 +27,17 @@ std::string mebibytes(long kib) {
 // The CPU target of each phase, as a multiple of the reference program's.
 double cpuLimit(const std::string& phase) {
     if (phase == "title") {
-        return 1.2;
+        return 1.1;
     }
-    return phase == "walking" ? 1.5 : 2.0;
+    return phase == "walking" ? 1.3 : 1.6;
+}
+
+// Peak memory, as a multiple of the reference program's.
+constexpr double MEMORY_LIMIT = 1.6;
+
+// A play frame's update as a multiple of a plain fill of its pixels.
+double frameLimit(const std::string& script) {
+    return script == "map" ? 1.5 : 2.0;
 }
 
 void addPhase(FigureTable& table, const PhasePair& phase) {
@@ -50,7 +58,8 @@ void addPhase(FigureTable& table, const PhasePair& phase) {
                times(game.scheduledPerSecond / reference.scheduledPerSecond), "", ""});
     const double memory = static_cast<double>(game.peakKiB) / reference.peakKiB;
     table.add({name + "peak RSS, MiB", mebibytes(game.peakKiB), mebibytes(reference.peakKiB),
-               times(memory), "≤ 2×", verdict(memory <= 2.0)});
+               times(memory), "≤ " + fixed(MEMORY_LIMIT, 1) + "×",
+               verdict(memory <= MEMORY_LIMIT)});
 }
 
 void addStartup(FigureTable& table, const StartupTimes& startups) {
@@ -78,8 +87,8 @@ void addFrame(FigureTable& table, const BenchResults& results, const std::string
     const double pixels = fill->counters.count("pixels") ? fill->counters.at("pixels") : 0;
     table.add(
         {"play frame update, " + label + ", µs (vs plain fill of " + fixed(pixels, 0) + " px)",
-         fixed(frame->realTimeNs / 1e3, 1), fixed(fill->realTimeNs / 1e3, 1), times(ratio), "≤ 2×",
-         verdict(ratio <= 2.0)});
+         fixed(frame->realTimeNs / 1e3, 1), fixed(fill->realTimeNs / 1e3, 1), times(ratio),
+         "≤ " + fixed(frameLimit(script), 1) + "×", verdict(ratio <= frameLimit(script))});
 }
 
 void addInProcess(FigureTable& table, const BenchResults& results) {

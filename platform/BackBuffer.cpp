@@ -2,40 +2,69 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
-
-ColorCode packColor(int r, int g, int b) {
-    return (static_cast<ColorCode>(r & 0xff) << 16) | (static_cast<ColorCode>(g & 0xff) << 8) |
-           static_cast<ColorCode>(b & 0xff);
-}
 
 namespace {
 
-constexpr int PIXELS_PER_STORE = 4;  // 16 bytes
-constexpr int WIDE_ROW = 16;
+// Four pixels, one 16-byte store. A plain pixel loop is not vectorised at every optimisation
+// level, and a memcpy per row costs more than the pixels themselves in the small map's 1,500
+// cells of 10 pixels. The four are kept in a register: copied from an array, they were loaded
+// again for every row.
+using Four = std::uint32_t __attribute__((vector_size(16)));
+constexpr int PIXELS_PER_STORE = 4;
 
-// One row of `count` pixels, at least four, in 16-byte stores, the last one overlapping the one
-// before it when the count is not a multiple of four. A plain pixel loop is not vectorised at
-// every optimisation level, and a memcpy per row costs more than the pixels themselves in the
-// small map's 1,500 cells of 10 pixels. Wide rows (the view's 64-pixel cells) take two stores a
-// step, or the loop itself would cost as much as the stores.
-void fillRow(std::uint32_t* row, int count, const std::uint32_t (&eight)[2 * PIXELS_PER_STORE]) {
-    int x = 0;
-    if (count >= WIDE_ROW) {
-        for (; x + 2 * PIXELS_PER_STORE <= count; x += 2 * PIXELS_PER_STORE) {
-            std::memcpy(row + x, eight, sizeof eight);
+void store(std::uint32_t* at, Four four) {
+    std::memcpy(at, &four, sizeof four);
+}
+
+// Rows of 4 to 16 pixels in STORES stores each, the last one ending at the row's end and
+// overlapping the one before it when the count is not a multiple of four. Which stores a row
+// takes is settled once for the whole rectangle, not again on every row.
+template <int STORES>
+void fillNarrowRows(std::uint32_t* row, int count, int rows, long stride, Four four) {
+    std::uint32_t* const end = row + rows * stride;
+    const int last = count - PIXELS_PER_STORE;
+    for (; row != end; row += stride) {
+        store(row, four);
+        if constexpr (STORES >= 3) {
+            store(row + PIXELS_PER_STORE, four);
         }
-    }
-    for (; x + PIXELS_PER_STORE <= count; x += PIXELS_PER_STORE) {
-        std::memcpy(row + x, eight, sizeof eight / 2);
-    }
-    if (x < count) {
-        std::memcpy(row + count - PIXELS_PER_STORE, eight, sizeof eight / 2);
+        if constexpr (STORES >= 4) {
+            store(row + 2 * PIXELS_PER_STORE, four);
+        }
+        store(row + last, four);
     }
 }
 
-// Fills a rectangle given in half-open coordinates, clipped to the buffer.
-void fillClipped(BackBuffer& buffer, int x1, int y1, int x2, int y2, ColorCode color) {
+// Rows of more than 16 pixels (the view's 64-pixel cells): two stores a step, or the loop itself
+// would cost as much as the stores, then at most one more and the overlapping last one.
+void fillWideRows(std::uint32_t* row, int count, int rows, long stride, Four four) {
+    std::uint32_t* const end = row + rows * stride;
+    for (; row != end; row += stride) {
+        int x = 0;
+        for (; x + 2 * PIXELS_PER_STORE <= count; x += 2 * PIXELS_PER_STORE) {
+            store(row + x, four);
+            store(row + x + PIXELS_PER_STORE, four);
+        }
+        if (x + PIXELS_PER_STORE <= count) {
+            store(row + x, four);
+            x += PIXELS_PER_STORE;
+        }
+        if (x < count) {
+            store(row + count - PIXELS_PER_STORE, four);
+        }
+    }
+}
+
+void fillShortRows(std::uint32_t* row, int count, int rows, long stride, std::uint32_t color) {
+    std::uint32_t* const end = row + rows * stride;
+    for (; row != end; row += stride) {
+        std::fill(row, row + count, color);
+    }
+}
+
+}  // namespace
+
+void fillArea(BackBuffer& buffer, int x1, int y1, int x2, int y2, ColorCode color) {
     const int left = std::max(x1, 0);
     const int top = std::max(y1, 0);
     const int right = std::min(x2, buffer.width);
@@ -44,40 +73,36 @@ void fillClipped(BackBuffer& buffer, int x1, int y1, int x2, int y2, ColorCode c
         return;
     }
     const int count = right - left;
-    std::uint32_t* row = buffer.pixels + static_cast<long>(top) * buffer.width + left;
+    const int rows = bottom - top;
+    const long stride = buffer.width;
+    std::uint32_t* const row = buffer.pixels + top * stride + left;
+    const Four four = {color, color, color, color};
     if (count < PIXELS_PER_STORE) {
-        for (int y = top; y < bottom; ++y, row += buffer.width) {
-            std::fill(row, row + count, color);
-        }
-        return;
-    }
-    std::uint32_t eight[2 * PIXELS_PER_STORE];
-    std::fill(std::begin(eight), std::end(eight), color);
-    for (int y = top; y < bottom; ++y, row += buffer.width) {
-        fillRow(row, count, eight);
+        fillShortRows(row, count, rows, stride, color);
+    } else if (count <= 2 * PIXELS_PER_STORE) {
+        fillNarrowRows<2>(row, count, rows, stride, four);
+    } else if (count <= 3 * PIXELS_PER_STORE) {
+        fillNarrowRows<3>(row, count, rows, stride, four);
+    } else if (count <= 4 * PIXELS_PER_STORE) {
+        fillNarrowRows<4>(row, count, rows, stride, four);
+    } else {
+        fillWideRows(row, count, rows, stride, four);
     }
 }
 
-}  // namespace
-
-void fillRectangle(BackBuffer& buffer, int x1, int y1, int x2, int y2, ColorCode color,
-                   int filled) {
+void drawBorder(BackBuffer& buffer, int x1, int y1, int x2, int y2, ColorCode color) {
     if (x1 >= x2 || y1 >= y2) {
         return;
     }
-    if (filled != 0) {
-        fillClipped(buffer, x1, y1, x2, y2, color);
-        return;
-    }
-    // The border: top and bottom rows, then the left and right columns between them.
-    // Each is one pixel wide; a rectangle one pixel high or wide is a single line.
+    // The top and bottom rows, then the left and right columns between them. Each is one pixel
+    // wide; a rectangle one pixel high or wide is a single line.
     // x1 < x2 and y1 < y2, so none of the +1 and -1 below can overflow.
-    fillClipped(buffer, x1, y1, x2, y1 + 1, color);
+    fillArea(buffer, x1, y1, x2, y1 + 1, color);
     if (y2 - 1 > y1) {
-        fillClipped(buffer, x1, y2 - 1, x2, y2, color);
+        fillArea(buffer, x1, y2 - 1, x2, y2, color);
     }
-    fillClipped(buffer, x1, y1 + 1, x1 + 1, y2 - 1, color);
+    fillArea(buffer, x1, y1 + 1, x1 + 1, y2 - 1, color);
     if (x2 - 1 > x1) {
-        fillClipped(buffer, x2 - 1, y1 + 1, x2, y2 - 1, color);
+        fillArea(buffer, x2 - 1, y1 + 1, x2, y2 - 1, color);
     }
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/BackBuffer.h"
+#include "platform/BackScreen.h"
 #include "platform/BrokenPipe.h"
 #include "platform/DescriptorLimit.h"
 #include "platform/ErrorLine.h"
@@ -62,7 +63,7 @@ struct Running {
     SDL_Window* window;
     TTF_Font* font;
     TextCache* text;
-    BackBuffer buffer;
+    BackScreen* screen;
     WindowState windowState;
 };
 
@@ -197,7 +198,7 @@ struct StartAttempt {
         if (videoStarted) {
             SDL_Quit();
         }
-        delete[] opened.buffer.pixels;
+        delete opened.screen;
         if (tookLock) {
             close(lockFd);
             lockFd = -1;
@@ -287,8 +288,11 @@ int startKit(StartAttempt& attempt) {
     report.add("framebuffer", describeFramebuffer(attempt.opened.window));
 
     attempt.step = "making the back screen";
-    const std::size_t pixels = static_cast<std::size_t>(settings.width) * settings.height;
-    attempt.opened.buffer = {new std::uint32_t[pixels](), settings.width, settings.height};
+    SDL_Surface* framebuffer = SDL_GetWindowSurface(attempt.opened.window);
+    attempt.opened.screen = new BackScreen(settings.width, settings.height, framebuffer);
+    report.add("back screen", attempt.opened.screen->drawsInto(framebuffer)
+                                  ? "the window's framebuffer"
+                                  : "the kit's own pixels, converted at each present");
     attempt.opened.text = new TextCache(attempt.opened.font);
     attempt.opened.windowState = NEW_WINDOW_STATE;
     attempt.opened.started = true;
@@ -394,7 +398,7 @@ int DrawRectangle(int x1, int y1, int x2, int y2, ColorCode color, int filled) {
     if (!kit.started) {
         return -1;
     }
-    fillRectangle(kit.buffer, x1, y1, x2, y2, color, filled);
+    fillRectangle(kit.screen->buffer(), x1, y1, x2, y2, color, filled);
     return 0;
 }
 
@@ -403,7 +407,7 @@ int DrawTextAt(int x, int y, const char* text, ColorCode color, ColorCode /*edge
     if (!kit.started || text == nullptr) {
         return -1;
     }
-    blendText(kit.buffer, x, y, kit.text->find(text, color));
+    blendText(kit.screen->buffer(), x, y, kit.text->find(text, color));
     return 0;
 }
 
@@ -423,7 +427,8 @@ int PresentBackBuffer() {
     if (!kit.started) {
         return -1;
     }
-    presentToWindow(kit.window, kit.buffer);
+    presentToWindow(kit.window, *kit.screen, kit.windowState.sizeChanged);
+    kit.windowState.sizeChanged = false;
     return 0;
 }
 
@@ -437,7 +442,7 @@ int EndPlatform() {
     TTF_Quit();
     SDL_DestroyWindow(kit.window);
     SDL_Quit();
-    delete[] kit.buffer.pixels;
+    delete kit.screen;
     kit = Running{};
     // The single-copy lock stays until the process ends.
     return 0;

@@ -36,6 +36,9 @@ void applyWindowEvent(WindowState& state, Uint8 what) {
         case SDL_WINDOWEVENT_SHOWN:
             state.minimised = false;
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            state.sizeChanged = true;
+            break;
         default:
             break;
     }

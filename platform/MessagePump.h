@@ -8,11 +8,15 @@ struct WindowState {
     bool closed;
     bool focusLost;
     bool minimised;
+    // The window's size has changed since the kit last presented: SDL gives a new framebuffer on
+    // the next SDL_GetWindowSurface and frees the old one then.
+    bool sizeChanged;
 };
 
-constexpr WindowState NEW_WINDOW_STATE{false, false, false};
+constexpr WindowState NEW_WINDOW_STATE{false, false, false, false};
 
-// Takes in one event: a close or quit request, focus lost or gained, minimised or restored.
+// Takes in one event: a close or quit request, focus lost or gained, minimised or restored, a
+// change of size.
 void applyEvent(WindowState& state, const SDL_Event& event);
 
 // Active: has the keyboard focus and is not minimised.

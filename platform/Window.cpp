@@ -3,8 +3,7 @@
 #include <SDL2/SDL_error.h>
 #include <SDL2/SDL_hints.h>
 
-#include <algorithm>
-
+#include "platform/BackScreen.h"
 #include "platform/Fatal.h"
 
 SDL_Window* openWindow(const std::string& caption, int width, int height, std::string& error) {
@@ -33,25 +32,17 @@ std::string describeFramebuffer(SDL_Window* window) {
            std::to_string(surface->pitch);
 }
 
-void presentToWindow(SDL_Window* window, const BackBuffer& buffer) {
+void presentToWindow(SDL_Window* window, BackScreen& screen, bool sizeChanged) {
+    if (sizeChanged) {
+        // The old framebuffer is still there until SDL_GetWindowSurface frees it.
+        screen.detach();
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {
         fatalError("the window's framebuffer is lost", SDL_GetError());
     }
-    // The window is not resizable, but a window manager may still give it another size.
-    const int width = std::min(surface->w, buffer.width);
-    const int height = std::min(surface->h, buffer.height);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
-        fatalError("the window's framebuffer is lost", SDL_GetError());
-    }
-    // Where the formats agree this is a copy row by row.
-    const int converted =
-        SDL_ConvertPixels(width, height, BACK_BUFFER_FORMAT, buffer.pixels, buffer.width * 4,
-                          surface->format->format, surface->pixels, surface->pitch);
-    if (SDL_MUSTLOCK(surface)) {
-        SDL_UnlockSurface(surface);
-    }
-    if (converted != 0) {
+    screen.attach(surface);
+    if (!screen.showOn(surface)) {
         fatalError("cannot copy to the window's framebuffer", SDL_GetError());
     }
     if (SDL_UpdateWindowSurface(window) != 0) {

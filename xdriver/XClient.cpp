@@ -156,6 +156,28 @@ bool holdsOurPixels(const XImage* image) {
            image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
 }
 
+// One channel of a pixel of another depth (16 bits, say), widened to 8 bits by repeating its
+// bits, as the display shows it: 5-bit 0x1F is 0xFF.
+std::uint32_t widened(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask);
+    const unsigned long value = (pixel & mask) >> shift;
+    unsigned long wide = 0;
+    int filled = 0;
+    for (; filled < 8; filled += bits) {
+        wide = (wide << bits) | value;
+    }
+    return static_cast<std::uint32_t>(wide >> (filled - 8)) & 0xFF;
+}
+
+std::uint32_t ourPixel(const XImage* image, unsigned long pixel) {
+    return widened(pixel, image->red_mask) << 16 | widened(pixel, image->green_mask) << 8 |
+           widened(pixel, image->blue_mask);
+}
+
 void copyPixels(XImage* image, Screenshot& shot) {
     const bool rows = holdsOurPixels(image);
     for (int y = 0; y < shot.height; ++y) {
@@ -165,8 +187,7 @@ void copyPixels(XImage* image, Screenshot& shot) {
                         static_cast<std::size_t>(shot.width) * sizeof *row);
         }
         for (int x = 0; x < shot.width; ++x) {
-            row[x] =
-                (rows ? row[x] : static_cast<std::uint32_t>(XGetPixel(image, x, y))) & 0xFFFFFF;
+            row[x] = rows ? row[x] & 0xFFFFFF : ourPixel(image, XGetPixel(image, x, y));
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "xdriver/ChildWait.h"
@@ -53,9 +54,12 @@ bool Xvfb::start(std::string& error, const std::vector<std::string>& arguments) 
         error = std::string("pipe: ") + std::strerror(errno);
         return false;
     }
-    std::vector<std::string> command{"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                                     "-screen",   "0",          "1024x768x24",
-                                     "-nolisten", "tcp"};
+    // TARVOKIN_XVFB_DEPTH=16 runs the tests on a screen whose framebuffer the kit converts into.
+    const char* depth = std::getenv("TARVOKIN_XVFB_DEPTH");
+    const std::string screen =
+        std::string("1024x768x") + (depth != nullptr && depth[0] != '\0' ? depth : "24");
+    std::vector<std::string> command{
+        "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : command) {

@@ -8,7 +8,8 @@
 #include "xdriver/TempDir.h"
 
 // An Xvfb server of its own (`Xvfb -displayfd FD -screen 0 1024x768x24 -nolisten tcp`, no
-// window manager), on the first free display number.
+// window manager), on the first free display number. The environment variable
+// TARVOKIN_XVFB_DEPTH, when set, gives the screen another depth (16, say).
 class Xvfb {
   public:
     Xvfb() = default;

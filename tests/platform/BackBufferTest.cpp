@@ -1,11 +1,16 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/BackBuffer.h"
+#include "platform/BackScreen.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -33,6 +38,140 @@ constexpr int WIDTH = 8;
 constexpr int HEIGHT = 6;
 constexpr std::uint32_t BACKGROUND = 0x123456;
 constexpr ColorCode INK = 0xABCDEF;
+constexpr std::uint32_t GUARD = 0x5A5A5A;
+
+// The window's framebuffers that the back screen meets: one of its own format and size, which it
+// draws into, and two it converts its own pixels into at each present.
+enum class Kind { Framebuffer, OtherFormat, OtherSize };
+
+const char* nameOf(Kind kind) {
+    switch (kind) {
+        case Kind::Framebuffer:
+            return "Framebuffer";
+        case Kind::OtherFormat:
+            return "OtherFormat";
+        case Kind::OtherSize:
+            return "OtherSize";
+    }
+    return "";
+}
+
+void PrintTo(Kind kind, std::ostream* out) {
+    *out << nameOf(kind);
+}
+
+constexpr int EXTRA_COLUMNS = 3;
+constexpr int EXTRA_ROWS = 2;
+
+// A framebuffer for a back screen of width x height over memory of the test's own, with a guard
+// row after it; every pixel starts as GUARD. OtherFormat has red and blue swapped; OtherSize is
+// larger, so that a present must leave its pixels beyond the back screen alone.
+class TestFramebuffer {
+  public:
+    TestFramebuffer(Kind kind, int width, int height)
+        : width(width + (kind == Kind::OtherSize ? EXTRA_COLUMNS : 0)),
+          height(height + (kind == Kind::OtherSize ? EXTRA_ROWS : 0)),
+          memory(static_cast<std::size_t>(this->width) * (this->height + 1)),
+          surface(SDL_CreateRGBSurfaceWithFormatFrom(
+              memory.data(), this->width, this->height, 32, this->width * 4,
+              kind == Kind::OtherFormat ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_RGB888)) {
+        fill(GUARD);
+    }
+    ~TestFramebuffer() { SDL_FreeSurface(surface); }
+    TestFramebuffer(const TestFramebuffer&) = delete;
+    TestFramebuffer& operator=(const TestFramebuffer&) = delete;
+
+    SDL_Surface* get() const { return surface; }
+
+    // What SDL would leave behind when it frees a framebuffer.
+    void fill(std::uint32_t rgb) {
+        std::fill(memory.begin(), memory.end(),
+                  SDL_MapRGB(surface->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
+
+    // Every pixel, the guard row included, against `expected` inside the back screen's
+    // backWidth x backHeight and GUARD outside it.
+    void expectShows(int backWidth, int backHeight,
+                     const std::function<std::uint32_t(int, int)>& expected) const {
+        for (int y = 0; y <= height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool inside = x < backWidth && y < backHeight;
+                EXPECT_EQ(at(x, y), inside ? expected(x, y) : GUARD)
+                    << "at (" << x << ", " << y << ")";
+            }
+        }
+    }
+
+  private:
+    std::uint32_t at(int x, int y) const {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(memory[static_cast<std::size_t>(y) * width + x], surface->format, &r, &g, &b);
+        return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+    }
+
+    int width;
+    int height;
+    std::vector<std::uint32_t> memory;
+    SDL_Surface* surface;
+};
+
+// A back screen on a framebuffer of `kind`, cleared to BACKGROUND.
+struct ScreenOn {
+    ScreenOn(Kind kind, int width, int height)
+        : framebuffer(kind, width, height), screen(width, height, framebuffer.get()) {
+        fillRectangle(screen.buffer(), 0, 0, width, height, BACKGROUND, 1);
+    }
+
+    // Presents and checks what the framebuffer shows.
+    void expectShows(const std::function<std::uint32_t(int, int)>& expected) {
+        ASSERT_TRUE(screen.showOn(framebuffer.get())) << SDL_GetError();
+        framebuffer.expectShows(screen.buffer().width, screen.buffer().height, expected);
+    }
+
+    TestFramebuffer framebuffer;
+    BackScreen screen;
+};
+
+TEST(BackScreen, IsTheFramebufferOnlyWhereItHasTheBackScreensFormatAndSize) {
+    for (Kind kind : {Kind::Framebuffer, Kind::OtherFormat, Kind::OtherSize}) {
+        ScreenOn on(kind, WIDTH, HEIGHT);
+        EXPECT_EQ(on.screen.drawsInto(on.framebuffer.get()), kind == Kind::Framebuffer)
+            << nameOf(kind);
+    }
+}
+
+// The content so far reaches a framebuffer that replaces the old one, whichever kinds they are;
+// the old one's pixels are spoilt, as SDL frees them, before the new one is taken in.
+class Replaced : public testing::TestWithParam<std::tuple<Kind, Kind>> {};
+
+TEST_P(Replaced, FramebufferGetsTheContentSoFar) {
+    const auto [first, second] = GetParam();
+    ScreenOn on(first, WIDTH, HEIGHT);
+    fillRectangle(on.screen.buffer(), 1, 1, 4, 3, INK, 1);
+    ASSERT_TRUE(on.screen.showOn(on.framebuffer.get()));
+    on.screen.detach();
+    on.framebuffer.fill(GUARD);
+    TestFramebuffer next(second, WIDTH, HEIGHT);
+    on.screen.attach(next.get());
+    EXPECT_EQ(on.screen.drawsInto(next.get()), second == Kind::Framebuffer);
+    fillRectangle(on.screen.buffer(), 3, 2, 6, 5, 0x00FF00, 1);
+    ASSERT_TRUE(on.screen.showOn(next.get()));
+    next.expectShows(WIDTH, HEIGHT, [](int x, int y) -> std::uint32_t {
+        if (x >= 3 && x < 6 && y >= 2 && y < 5) {
+            return 0x00FF00;
+        }
+        return x >= 1 && x < 4 && y >= 1 && y < 3 ? INK : BACKGROUND;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Replaced,
+    testing::Combine(testing::Values(Kind::Framebuffer, Kind::OtherFormat, Kind::OtherSize),
+                     testing::Values(Kind::Framebuffer, Kind::OtherFormat, Kind::OtherSize)),
+    [](const testing::TestParamInfo<std::tuple<Kind, Kind>>& info) {
+        return std::string(nameOf(std::get<0>(info.param))) + "Then" +
+               nameOf(std::get<1>(info.param));
+    });
 
 struct RectangleCase {
     const char* name;
@@ -42,27 +181,22 @@ struct RectangleCase {
     const char* rows[HEIGHT];
 };
 
-class Rectangle : public testing::TestWithParam<RectangleCase> {};
+void PrintTo(const RectangleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Rectangle : public testing::TestWithParam<std::tuple<RectangleCase, Kind>> {};
 
 TEST_P(Rectangle, DrawsExactlyTheClippedHalfOpenArea) {
-    const RectangleCase c = GetParam();
-    // One guard row beyond the end shows any write past the buffer.
-    std::vector<std::uint32_t> pixels(WIDTH * (HEIGHT + 1), BACKGROUND);
-    BackBuffer buffer{pixels.data(), WIDTH, HEIGHT};
-    fillRectangle(buffer, c.x1, c.y1, c.x2, c.y2, INK, c.filled);
-    for (int y = 0; y < HEIGHT; ++y) {
-        for (int x = 0; x < WIDTH; ++x) {
-            const std::uint32_t expected = c.rows[y][x] == '#' ? INK : BACKGROUND;
-            EXPECT_EQ(pixels[y * WIDTH + x], expected) << "at (" << x << ", " << y << ")";
-        }
-    }
-    for (int x = 0; x < WIDTH; ++x) {
-        EXPECT_EQ(pixels[HEIGHT * WIDTH + x], BACKGROUND) << "past the buffer at " << x;
-    }
+    const auto [c, kind] = GetParam();
+    // The framebuffer's guard row and columns show any write past the back screen.
+    ScreenOn on(kind, WIDTH, HEIGHT);
+    fillRectangle(on.screen.buffer(), c.x1, c.y1, c.x2, c.y2, INK, c.filled);
+    on.expectShows([&c = c](int x, int y) { return c.rows[y][x] == '#' ? INK : BACKGROUND; });
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Cases, Rectangle, testing::Values(
+const RectangleCase RECTANGLE_CASES[] = {
     RectangleCase{"Inside", 2, 1, 5, 4, 1, {
         "........",
         "..###...",
@@ -207,9 +341,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rectangle, testing::Values(
         "#......#",
         "#......#",
         "#......#",
-        "########"}}),
-    [](const testing::TestParamInfo<RectangleCase>& info) { return info.param.name; });
+        "########"}}};
 // clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, Rectangle,
+                         testing::Combine(testing::ValuesIn(RECTANGLE_CASES),
+                                          testing::Values(Kind::Framebuffer, Kind::OtherFormat,
+                                                          Kind::OtherSize)),
+                         [](const testing::TestParamInfo<std::tuple<RectangleCase, Kind>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "On" +
+                                    nameOf(std::get<1>(info.param));
+                         });
 
 // Rows of every length from 1 to 40 pixels, at the left edge, inside, and ending at the right
 // edge: whatever mix of wide and narrow steps and overlapping last store a length takes, exactly
@@ -222,20 +364,19 @@ struct RowCase {
     int width;
 };
 
-class RowLengths : public testing::TestWithParam<RowCase> {};
+void PrintTo(const RowCase& c, std::ostream* out) {
+    *out << c.width << " from " << c.x1;
+}
+
+class RowLengths : public testing::TestWithParam<std::tuple<RowCase, Kind>> {};
 
 TEST_P(RowLengths, FillExactlyTheirPixels) {
-    const RowCase c = GetParam();
-    std::vector<std::uint32_t> pixels(ROW_BUFFER_WIDTH * (ROW_BUFFER_HEIGHT + 1), BACKGROUND);
-    BackBuffer buffer{pixels.data(), ROW_BUFFER_WIDTH, ROW_BUFFER_HEIGHT};
-    fillRectangle(buffer, c.x1, 1, c.x1 + c.width, ROW_BUFFER_HEIGHT, INK, 1);
-    for (int y = 0; y <= ROW_BUFFER_HEIGHT; ++y) {
-        for (int x = 0; x < ROW_BUFFER_WIDTH; ++x) {
-            const bool inside = y >= 1 && y < ROW_BUFFER_HEIGHT && x >= c.x1 && x < c.x1 + c.width;
-            EXPECT_EQ(pixels[y * ROW_BUFFER_WIDTH + x], inside ? INK : BACKGROUND)
-                << "at (" << x << ", " << y << ")";
-        }
-    }
+    const auto [c, kind] = GetParam();
+    ScreenOn on(kind, ROW_BUFFER_WIDTH, ROW_BUFFER_HEIGHT);
+    fillRectangle(on.screen.buffer(), c.x1, 1, c.x1 + c.width, ROW_BUFFER_HEIGHT, INK, 1);
+    on.expectShows([&c = c](int x, int y) {
+        return y >= 1 && x >= c.x1 && x < c.x1 + c.width ? INK : BACKGROUND;
+    });
 }
 
 std::vector<RowCase> rowCases() {
@@ -248,10 +389,15 @@ std::vector<RowCase> rowCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, RowLengths, testing::ValuesIn(rowCases()),
-                         [](const testing::TestParamInfo<RowCase>& info) {
-                             return "From" + std::to_string(info.param.x1) + "Wide" +
-                                    std::to_string(info.param.width);
+INSTANTIATE_TEST_SUITE_P(Lengths, RowLengths,
+                         testing::Combine(testing::ValuesIn(rowCases()),
+                                          testing::Values(Kind::Framebuffer, Kind::OtherFormat,
+                                                          Kind::OtherSize)),
+                         [](const testing::TestParamInfo<std::tuple<RowCase, Kind>>& info) {
+                             const RowCase& c = std::get<0>(info.param);
+                             return "From" + std::to_string(c.x1) + "Wide" +
+                                    std::to_string(c.width) + "On" +
+                                    nameOf(std::get<1>(info.param));
                          });
 
 }  // namespace

@@ -34,6 +34,19 @@ struct PumpCase {
     std::vector<Step> steps;
 };
 
+// Only a change of size tells the kit that SDL replaces the window's framebuffer; moves, exposes
+// and focus changes leave it.
+TEST(WindowEvents, OnlyAChangeOfSizeMarksTheFramebufferReplaced) {
+    WindowState state = NEW_WINDOW_STATE;
+    for (SDL_WindowEventID what : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED,
+                                   SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        applyEvent(state, windowEvent(what));
+        EXPECT_FALSE(state.sizeChanged) << "after window event " << what;
+    }
+    applyEvent(state, windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+    EXPECT_TRUE(state.sizeChanged);
+}
+
 class WindowEvents : public testing::TestWithParam<PumpCase> {};
 
 TEST_P(WindowEvents, TrackClosingAndActivity) {

@@ -7,7 +7,6 @@
 
 #include "tests/window/GameWindow.h"
 
-#include <X11/Xatom.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -98,51 +97,6 @@ class Surroundings : public GameWindowTest, public testing::WithParamInterface<C
     int socketFd = -1;
     std::unique_ptr<GameProcess> first;
 };
-
-// The game's window of the process `pid` (SDL names it in _NET_WM_PID), with two copies on one
-// server; 0 if none is viewable within `timeout`.
-Window windowOf(XClient& client, pid_t pid, Milliseconds timeout) {
-    Display* display = client.display();
-    // A window that goes away meanwhile (a refused start's, say) is no error here.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Window found = 0;
-    waitUntil(
-        [&] {
-            Window root = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children,
-                           &count) == 0) {
-                return false;
-            }
-            for (unsigned int i = 0; i < count && found == 0; ++i) {
-                Atom type = 0;
-                int format = 0;
-                unsigned long items = 0, after = 0;
-                unsigned char* value = nullptr;
-                if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL,
-                                       &type, &format, &items, &after, &value) == Success &&
-                    value != nullptr) {
-                    const bool ours =
-                        items == 1 && format == 32 &&
-                        *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid);
-                    XFree(value);
-                    XWindowAttributes attributes{};
-                    if (ours && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                        attributes.map_state == IsViewable) {
-                        found = children[i];
-                    }
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-            return found != 0;
-        },
-        timeout);
-    return found;
-}
 
 bool made(int result, const char* what) {
     if (result != 0) {
@@ -268,9 +222,9 @@ TEST_P(Surroundings, PlayOrAreRefusedWithTheirCause) {
     GameProcess game(o);
     if (c.outcome == Outcome::Refused) {
         ASSERT_EQ(game.waitExit(EXIT_TIMEOUT), 1) << game.errorOutput();
-        EXPECT_EQ(windowOf(client, game.pid(), 0ms), 0u) << "a window";
+        EXPECT_EQ(client.windowOf(game.pid(), 0ms), 0u) << "a window";
     } else {
-        const Window window = windowOf(client, game.pid(), EXIT_TIMEOUT);
+        const Window window = client.windowOf(game.pid(), EXIT_TIMEOUT);
         ASSERT_NE(window, 0u) << "no window; stderr: " << game.errorOutput();
         ASSERT_TRUE(waitUntil([&] { return showsTitle(client.screenshot(window)); }, EXIT_TIMEOUT))
             << "no title";
@@ -278,6 +232,7 @@ TEST_P(Surroundings, PlayOrAreRefusedWithTheirCause) {
             client.requestClose(window);
             EXPECT_EQ(game.waitExit(EXIT_TIMEOUT), 0) << game.errorOutput();
         } else {
+            presents.stop();
             client.close();
             server.stop();
             EXPECT_EQ(game.waitExit(EXIT_TIMEOUT), 255);
@@ -325,7 +280,7 @@ class LittleMemory : public GameWindowTest {
                 if (game.waitExit(0ms)) {
                     return true;
                 }
-                window = windowOf(client, game.pid(), 0ms);
+                window = client.windowOf(game.pid(), 0ms);
                 return window != 0 && showsTitle(client.screenshot(window));
             },
             EXIT_TIMEOUT);

@@ -236,7 +236,7 @@ struct OpenRowCase {
 
 class NearestOpenRow : public testing::TestWithParam<OpenRowCase> {};
 
-TEST_P(NearestOpenRow, LooksPastTheOpenRunThenPastTheWalls) {
+TEST_P(NearestOpenRow, LooksPastTheRunThenTheWalls) {
     const OpenRowCase& c = GetParam();
     ASSERT_EQ(c.column.size(), 30u);
     FloorGrid grid = gridOf(CELL_WALL);

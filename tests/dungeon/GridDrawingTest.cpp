@@ -51,7 +51,7 @@ struct ViewCase {
 
 class DrawView : public testing::TestWithParam<ViewCase> {};
 
-TEST_P(DrawView, DrawsTheCellsAroundThePlayerColumnByColumn) {
+TEST_P(DrawView, DrawsTheCellsAroundThePlayer) {
     const ViewCase& c = GetParam();
     resetKit();
     const FloorGrid grid = patternGrid();

@@ -187,7 +187,7 @@ void PrintTo(const RectangleCase& c, std::ostream* out) {
 
 class Rectangle : public testing::TestWithParam<std::tuple<RectangleCase, Kind>> {};
 
-TEST_P(Rectangle, DrawsExactlyTheClippedHalfOpenArea) {
+TEST_P(Rectangle, FillsTheClippedHalfOpenArea) {
     const auto [c, kind] = GetParam();
     // The framebuffer's guard row and columns show any write past the back screen.
     ScreenOn on(kind, WIDTH, HEIGHT);

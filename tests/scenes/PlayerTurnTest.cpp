@@ -66,7 +66,7 @@ void expectStep(const Play& play, int dx, int dy) {
 
 class OrthogonalStep : public ::testing::TestWithParam<StepCase> {};
 
-TEST_P(OrthogonalStep, TakesTheFirstOpenRowInPriorityOrder) {
+TEST_P(OrthogonalStep, TakesTheFirstOpenRow) {
     const StepCase& c = GetParam();
     auto play = roomWithPlayer(c.around);
     const int targetCode = play->grid.cellAt(25 + c.dx, 15 + c.dy);
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DiagonalStep : public ::testing::TestWithParam<StepCase> {};
 
-TEST_P(DiagonalStep, TakesTheFirstRowWhoseKeysAndTargetPass) {
+TEST_P(DiagonalStep, TakesTheFirstRowThatPasses) {
     const StepCase& c = GetParam();
     auto play = roomWithPlayer(c.around);
     pressTogether(c.keys, true);

@@ -45,7 +45,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class PlayInvariants : public ::testing::TestWithParam<Case> {};
 
-TEST_P(PlayInvariants, AreReportedOnlyWhenBroken) {
+TEST_P(PlayInvariants, ReportedOnlyWhenBroken) {
     auto play = soundPlay();
     GetParam().change(*play);
     const std::string wrong = brokenInvariant(*play);

@@ -82,7 +82,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class SceneSequenceFaults : public ::testing::TestWithParam<Case> {};
 
-TEST_P(SceneSequenceFaults, AreReportedInTheFrameThatShowsThem) {
+TEST_P(SceneSequenceFaults, ReportedInTheirFrame) {
     SceneSequence sequence;
     const Verdict verdict = run(sequence, GetParam().frames);
     EXPECT_EQ(verdict.frame, static_cast<int>(GetParam().frames.size()));

@@ -125,7 +125,7 @@ class RefusedDisplay : public testing::TestWithParam<Refusal> {
     Xvfb server;
 };
 
-TEST_P(RefusedDisplay, EndsItWithExitCode1AndAOneLineReasonNamingTheDisplay) {
+TEST_P(RefusedDisplay, ExitsWith1AndALineNamingIt) {
     const std::string display = refusingDisplay();
     ASSERT_FALSE(display.empty());
     GameOptions o;
@@ -153,7 +153,7 @@ double framesPerSecond(long frames, std::chrono::steady_clock::duration span) {
     return static_cast<double>(frames) / std::chrono::duration<double>(span).count();
 }
 
-TEST_F(FocusFault, ThreeSecondsWithoutTheFocusHoldAStepThenItCatchesUpAndRunsAt60FramesASecond) {
+TEST_F(FocusFault, ThreeSecondsAwayHoldAStepThenItCatchesUp) {
     ASSERT_TRUE(startPlaying());
     const std::optional<Screenshot> rest = restingView();
     ASSERT_TRUE(rest);

@@ -145,7 +145,7 @@ TEST_F(PlayWindow, AStepScrollsTheView4PixelsAFrameUntilItIsOneCellOn) {
     EXPECT_EQ(after->playerY, map.playerY + step.dy) << step.name;
 }
 
-TEST_F(PlayWindow, AStepStandsStillWhileAnotherWindowHasTheFocusAndGoesOnWhenItComesBack) {
+TEST_F(PlayWindow, AStepStandsStillWithoutTheFocusThenGoesOn) {
     ASSERT_TRUE(startPlaying());
     const std::optional<Screenshot> rest = restingView();
     ASSERT_TRUE(rest);

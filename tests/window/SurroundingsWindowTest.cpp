@@ -210,7 +210,7 @@ const Case CASES[] = {
      Outcome::LosesDisplay, nullptr},
 };
 
-TEST_P(Surroundings, PlayOrAreRefusedWithTheirCause) {
+TEST_P(Surroundings, PlayOrAreRefusedWithACause) {
     const Case& c = GetParam();
     GameOptions o = options();
     if (!c.setup(*this, o)) {

@@ -10,10 +10,12 @@
 
 namespace {
 
-// Waits sleep in slices of at most this much, looking at the events between them. (SDL's own
-// wait for events is not used: under X it wakes itself with an event sent over a second
-// connection, which can reach the server after the window is gone and end the program on exit.)
-constexpr std::chrono::milliseconds WAIT_SLICE{10};
+// Waits sleep in slices of at most this much, looking at the events between them: longer than a
+// frame's wait, so that the frame limiter's wait is one sleep and one look, as cheap as a wait can
+// be. (SDL's own wait for events is not used: under X it wakes itself with an event sent over a
+// second connection, which can reach the server after the window is gone and end the program on
+// exit.)
+constexpr std::chrono::milliseconds WAIT_SLICE{20};
 constexpr Uint32 INACTIVE_POLL_MS = 1;
 
 void applyWindowEvent(WindowState& state, Uint8 what) {
@@ -82,7 +84,8 @@ int pumpMessages(WindowState& state) {
 int waitPumping(WindowState& state, int milliseconds) {
     const auto deadline = kitMillisecondStart(
         kitMilliseconds() + static_cast<std::uint64_t>(std::max(milliseconds, 0)));
-    drainEvents(state);
+    // The events that came before the wait were taken by the last pump; those that come during it
+    // are taken after each slice.
     for (auto now = std::chrono::steady_clock::now(); !state.closed && now < deadline;
          now = std::chrono::steady_clock::now()) {
         std::this_thread::sleep_until(std::min(deadline, now + WAIT_SLICE));

@@ -8,6 +8,13 @@ bool staysInPlace(int x, int y) {
     return inPlayerSquare(x, y) || nearCounter(x, y);
 }
 
+// The enemies take their turn in the frame after the step has ended, which a screenshot of a
+// busy machine may be the first to show: where an enemy stands in either picture, nothing is
+// asked.
+bool showsAnEnemy(const Screenshot& rest, const Screenshot& shot, int rx, int ry, int x, int y) {
+    return rest.at(rx, ry) == VIEW_ENEMY || shot.at(x, y) == VIEW_ENEMY;
+}
+
 // Checks row by row, so that a wrong shift fails at the first cell edge it meets.
 bool showsShifted(const Screenshot& rest, const Screenshot& shot, int sx, int sy) {
     for (int y = 0; y < shot.height; ++y) {
@@ -20,7 +27,7 @@ bool showsShifted(const Screenshot& rest, const Screenshot& shot, int sx, int sy
             if (rx < 0 || rx >= rest.width || staysInPlace(x, y) || staysInPlace(rx, ry)) {
                 continue;
             }
-            if (shot.at(x, y) != rest.at(rx, ry)) {
+            if (shot.at(x, y) != rest.at(rx, ry) && !showsAnEnemy(rest, shot, rx, ry, x, y)) {
                 return false;
             }
         }

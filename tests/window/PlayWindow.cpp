@@ -149,7 +149,8 @@ std::optional<Screenshot> PlayWindowTest::restingView() {
                 return false;
             }
             Screenshot after = client.screenshot(window);
-            if (after.pixels != before.pixels) {
+            // Still, and the view: a busy game may show the map of a C let go a while longer.
+            if (after.pixels != before.pixels || !showsPlayerSquare(after)) {
                 return false;
             }
             rest = std::move(after);

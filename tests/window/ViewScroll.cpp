@@ -8,15 +8,13 @@ bool staysInPlace(int x, int y) {
     return inPlayerSquare(x, y) || nearCounter(x, y);
 }
 
-// The enemies take their turn in the frame after the step has ended, which a screenshot of a
-// busy machine may be the first to show: where an enemy stands in either picture, nothing is
-// asked.
 bool showsAnEnemy(const Screenshot& rest, const Screenshot& shot, int rx, int ry, int x, int y) {
     return rest.at(rx, ry) == VIEW_ENEMY || shot.at(x, y) == VIEW_ENEMY;
 }
 
 // Checks row by row, so that a wrong shift fails at the first cell edge it meets.
-bool showsShifted(const Screenshot& rest, const Screenshot& shot, int sx, int sy) {
+bool showsShifted(const Screenshot& rest, const Screenshot& shot, int sx, int sy,
+                  bool pastEnemies) {
     for (int y = 0; y < shot.height; ++y) {
         const int ry = y + sy;
         if (ry < 0 || ry >= rest.height) {
@@ -27,7 +25,8 @@ bool showsShifted(const Screenshot& rest, const Screenshot& shot, int sx, int sy
             if (rx < 0 || rx >= rest.width || staysInPlace(x, y) || staysInPlace(rx, ry)) {
                 continue;
             }
-            if (shot.at(x, y) != rest.at(rx, ry) && !showsAnEnemy(rest, shot, rx, ry, x, y)) {
+            if (shot.at(x, y) != rest.at(rx, ry) &&
+                !(pastEnemies && showsAnEnemy(rest, shot, rx, ry, x, y))) {
                 return false;
             }
         }
@@ -43,12 +42,17 @@ std::optional<int> viewScroll(const Screenshot& rest, const Screenshot& shot, in
     }
     std::optional<int> found;
     for (int s = 0; s <= VIEW_CELL_PIXELS; ++s) {
-        if (showsShifted(rest, shot, dx * s, dy * s)) {
+        if (showsShifted(rest, shot, dx * s, dy * s, false)) {
             if (found) {
                 return std::nullopt;
             }
             found = s;
         }
+    }
+    // The enemies take their turn in the frame after the step has ended, which a screenshot on a
+    // busy machine may be the first to show: one cell on, but for where enemies stand.
+    if (!found && showsShifted(rest, shot, dx * VIEW_CELL_PIXELS, dy * VIEW_CELL_PIXELS, true)) {
+        found = VIEW_CELL_PIXELS;
     }
     return found;
 }

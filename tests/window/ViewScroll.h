@@ -10,6 +10,7 @@
 // step until it is one cell on. The scroll of `shot` is the s from 0 to 64 for which `shot`
 // shows `rest`, the view at rest before the step, moved by s pixels: shot(x, y) equals
 // rest(x + dx s, y + dy s) everywhere but the player's square and the counter, which stay in
-// place, and the cells where an enemy stands in either picture (enemies move once the step has
-// ended). None when no s fits, or more than one (a view with too little in it to tell).
+// place; 64 also where it shows that but for the cells where an enemy stands in either picture
+// (enemies move once the step has ended). None when no s fits, or more than one (a view with too
+// little in it to tell).
 std::optional<int> viewScroll(const Screenshot& rest, const Screenshot& shot, int dx, int dy);

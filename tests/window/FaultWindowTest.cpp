@@ -24,13 +24,6 @@ std::string quitTestName(const testing::TestParamInfo<Quit>& info) {
     return quitName(info.param);
 }
 
-void expectStepUnderWay(const Screenshot& rest, const Screenshot& shot, const Step& step) {
-    const std::optional<int> scroll = viewScroll(rest, shot, step.dx, step.dy);
-    ASSERT_TRUE(scroll) << "the view is not the view moved";
-    EXPECT_GT(*scroll, 0) << "before the step";
-    EXPECT_LT(*scroll, VIEW_CELL_PIXELS) << "after the step";
-}
-
 class QuitMidStep : public PlayWindowTest, public testing::WithParamInterface<Quit> {};
 
 TEST_P(QuitMidStep, EndsItWithExitCode0) {
@@ -39,7 +32,7 @@ TEST_P(QuitMidStep, EndsItWithExitCode0) {
     ASSERT_TRUE(rest);
     const std::optional<Screenshot> moving = beginStep(step, *rest, [&] { quit(GetParam()); });
     ASSERT_TRUE(moving) << "the step does not begin";
-    expectStepUnderWay(*rest, *moving, step);
+    expectStepUnderWay(*rest, *moving);
     EXPECT_EQ(game->waitExit(20s), 0);
     EXPECT_EQ(game->errorOutput(), "");
 }
@@ -168,7 +161,7 @@ TEST_F(FocusFault, ThreeSecondsAwayHoldAStepThenItCatchesUp) {
     ASSERT_TRUE(paused);
     EXPECT_LE(paused->presents, left + FRAMES_AFTER_LEAVING)
         << "frames while another window has the focus";
-    expectStepUnderWay(*rest, paused->shot, step);
+    expectStepUnderWay(*rest, paused->shot);
 
     client.focus(window);
     const auto back = std::chrono::steady_clock::now();

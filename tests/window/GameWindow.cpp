@@ -1,6 +1,7 @@
 #include "tests/window/GameWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 bool inTitleBox(int x, int y) {
@@ -85,6 +86,12 @@ long GameWindowTest::leaveFor(GameProcess& game, Window other) {
 
 void GameWindowTest::keep(const Screenshot& shot, const std::string& what) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    // One file per case and screen depth, since ctest runs them side by side.
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    if (const char* depth = std::getenv("TARVOKIN_XVFB_DEPTH")) {
+        name += std::string("-depth") + depth;
+    }
     std::filesystem::create_directories(TARVOKIN_SCREENSHOTS);
-    shot.savePpm(std::string(TARVOKIN_SCREENSHOTS) + "/" + test->name() + "-" + what + ".ppm");
+    shot.savePpm(std::string(TARVOKIN_SCREENSHOTS) + "/" + name + "-" + what + ".ppm");
 }

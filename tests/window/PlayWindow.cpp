@@ -29,11 +29,12 @@ constexpr long FRAMES_TO_BEGIN = 120;
 
 }  // namespace
 
-std::optional<Step> stepOntoFloor(const FloorMap& map) {
+std::optional<Step> stepOntoFloor(const FloorMap& map, const Screenshot& rest) {
     for (const Step& s : STEPS) {
         const int x = map.playerX + s.dx;
         const int y = map.playerY + s.dy;
-        if (map.onGrid(x, y) && map.at(x, y) == MapCell::Floor) {
+        if (map.onGrid(x, y) && map.at(x, y) == MapCell::Floor &&
+            scrollReadable(rest, s.dx, s.dy)) {
             return s;
         }
     }
@@ -72,8 +73,9 @@ bool PlayWindowTest::startPlaying(const GameOptions& how) {
         if (!rest || !found) {
             return false;
         }
-        // Red text cannot be seen on the goal's red, and a player boxed in cannot step.
-        const std::optional<Step> open = stepOntoFloor(*found);
+        // Red text cannot be seen on the goal's red, a player boxed in cannot step, and a view
+        // plain along every open step does not show how far it has scrolled.
+        const std::optional<Step> open = stepOntoFloor(*found, *rest);
         if (open && counterBackground(*rest) != VIEW_GOAL) {
             map = *found;
             step = *open;
@@ -214,15 +216,15 @@ std::vector<ScrollSample> PlayWindowTest::recordStep(const Step& s, const Screen
     return samples;
 }
 
-bool PlayWindowTest::chooseStep() {
-    const std::optional<FloorMap> found = readMap();
-    const std::optional<Step> open = found ? stepOntoFloor(*found) : std::nullopt;
-    if (!open) {
-        return false;
+void PlayWindowTest::expectStepUnderWay(const Screenshot& rest, const Screenshot& shot) {
+    const std::optional<int> scroll = viewScroll(rest, shot, step.dx, step.dy);
+    if (!scroll) {
+        keep(rest, "rest");
+        keep(shot, "under-way");
     }
-    map = *found;
-    step = *open;
-    return true;
+    ASSERT_TRUE(scroll) << "the view is not the view moved " << step.name;
+    EXPECT_GT(*scroll, 0) << "before the step";
+    EXPECT_LT(*scroll, VIEW_CELL_PIXELS) << "after the step";
 }
 
 std::optional<Screenshot> PlayWindowTest::beginStep(const Step& s, const Screenshot& rest,

@@ -26,8 +26,9 @@ struct Step {
 
 extern const Step STEPS[4];
 
-// A step from the player's cell onto a floor cell, if there is one.
-std::optional<Step> stepOntoFloor(const FloorMap& map);
+// A step from the player's cell onto a floor cell whose scroll can be read from `rest`, the view
+// at rest, if there is one.
+std::optional<Step> stepOntoFloor(const FloorMap& map, const Screenshot& rest);
 
 // One frame of a step: the presents so far, and the view's scroll in that frame.
 struct ScrollSample {
@@ -67,8 +68,9 @@ class PlayWindowTest : public GameWindowTest {
     // Stops the game, reads its frame and presses `key`; the frame, or none after a failure.
     std::optional<StillFrame> pressStopped(KeySym key);
 
-    // Reads the map and chooses a step onto floor from there; false if there is none.
-    bool chooseStep();
+    // Checks that `shot` shows `rest` scrolled part of the way of `step`; keeps both pictures
+    // when it does not.
+    void expectStepUnderWay(const Screenshot& rest, const Screenshot& shot);
     // Presses the step's key, lets go once the view moves, and measures the scroll against
     // `rest` in frame after frame until well after the step's last.
     std::vector<ScrollSample> recordStep(const Step& step, const Screenshot& rest);

@@ -14,3 +14,8 @@
 // (enemies move once the step has ended). None when no s fits, or more than one (a view with too
 // little in it to tell).
 std::optional<int> viewScroll(const Screenshot& rest, const Screenshot& shot, int dx, int dy);
+
+// Whether a step by (dx, dy) from the view at rest `rest` can be read by viewScroll at every
+// scroll: the view has a cell edge across the step away from the lines of what stays in place.
+// A view plain along the step (beside a long wall, say) looks the same at many scrolls.
+bool scrollReadable(const Screenshot& rest, int dx, int dy);

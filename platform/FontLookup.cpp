@@ -73,9 +73,18 @@ struct Lookup {
     }
 };
 
+int listedFaces(FcConfig* config) {
+    int listed = 0;
+    for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* fonts = FcConfigGetFonts(config, set);
+        listed += fonts != nullptr ? fonts->nfont : 0;
+    }
+    return listed;
+}
+
 }  // namespace
 
-std::vector<FontFace> japaneseFaces() {
+FaceSearch japaneseFaces() {
     Lookup lookup;
     // A configuration of our own, destroyed at the end, so that nothing of fontconfig stays.
     // Without a configuration file fontconfig falls back on a built-in one; it returns none only
@@ -92,12 +101,12 @@ std::vector<FontFace> japaneseFaces() {
     if (lookup.sorted == nullptr && result == FcResultOutOfMemory) {
         throw std::bad_alloc();
     }
-    std::vector<FontFace> faces;
+    FaceSearch search{{}, listedFaces(lookup.config)};
     for (int i = 0; lookup.sorted != nullptr && i < lookup.sorted->nfont; ++i) {
         FcPattern* face = lookup.sorted->fonts[i];
         if (coversJapanese(face) && isScalable(face)) {
-            addFace(face, faces);
+            addFace(face, search.faces);
         }
     }
-    return faces;
+    return search;
 }

@@ -9,6 +9,13 @@ struct FontFace {
     int index;
 };
 
-// The scalable faces that cover Japanese, best first (fontconfig's order for a monospace face
-// with lang=ja). Empty when there is none; std::bad_alloc where fontconfig runs out of memory.
-std::vector<FontFace> japaneseFaces();
+struct FaceSearch {
+    // The scalable faces that cover Japanese, best first (fontconfig's order for a monospace face
+    // with lang=ja). Empty when there is none.
+    std::vector<FontFace> faces;
+    // How many faces fontconfig lists in all: none where its configuration names no fonts.
+    int listed;
+};
+
+// std::bad_alloc where fontconfig runs out of memory.
+FaceSearch japaneseFaces();

@@ -16,7 +16,6 @@
 
 #include "platform/BackBuffer.h"
 #include "platform/BackScreen.h"
-#include "platform/BrokenPipe.h"
 #include "platform/DescriptorLimit.h"
 #include "platform/ErrorLine.h"
 #include "platform/Keyboard.h"
@@ -27,6 +26,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/ShiftJis.h"
 #include "platform/SingleCopyLock.h"
+#include "platform/StandardDescriptors.h"
 #include "platform/StartupReport.h"
 #include "platform/StderrCapture.h"
 #include "platform/TextCache.h"
@@ -34,6 +34,7 @@
 #include "platform/Typeface.h"
 #include "platform/VideoDrivers.h"
 #include "platform/Window.h"
+#include "platform/WriteSignals.h"
 #include "platform/XConnection.h"
 
 namespace {
@@ -129,6 +130,15 @@ std::string descriptorShortage() {
            std::to_string(limit.rlim_cur) + ")";
 }
 
+// Installing a font would not help where fontconfig's configuration names no fonts at all.
+std::string fontconfigFindsNothing() {
+    const char* file = std::getenv("FONTCONFIG_FILE");
+    return std::string("fontconfig lists no fonts at all (check its configuration, ") +
+           (file != nullptr && file[0] != '\0' ? "FONTCONFIG_FILE=" + std::string(file)
+                                               : std::string("/etc/fonts/fonts.conf")) +
+           ")";
+}
+
 // The report is only ever skipped; where something other than a regular file stands in its
 // place, one line says so.
 void writeReport(const StartupReport& report) {
@@ -215,10 +225,10 @@ int startKit(StartAttempt& attempt) {
 
     if (lockFd < 0) {
         attempt.step = "taking the single-copy lock";
-        const std::string path = lockPath(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"),
+        const LockPlace place = lockPlace(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"),
                                           settings.caption, getuid());
         std::string error;
-        const LockResult lock = takeLock(path, lockFd, error);
+        const LockResult lock = takeLock(place, lockFd, error);
         if (lock == LockResult::HeldByAnother) {
             return attempt.fail("another copy is already running", "");
         }
@@ -226,7 +236,7 @@ int startKit(StartAttempt& attempt) {
             return attempt.fail("cannot check for another running copy", error);
         }
         attempt.tookLock = true;
-        report.add("single-copy lock", path);
+        report.add("single-copy lock", place.path());
     }
 
     attempt.step = "connecting to the display";
@@ -263,12 +273,16 @@ int startKit(StartAttempt& attempt) {
     attempt.step = "looking for a Japanese font";
     std::string fontFile;
     errno = 0;
-    attempt.opened.font = openJapaneseFace(DEFAULT_FONT_PIXELS, fontFile);
+    bool noFontsAtAll = false;
+    attempt.opened.font = openJapaneseFace(DEFAULT_FONT_PIXELS, fontFile, &noFontsAtAll);
     if (attempt.opened.font == nullptr) {
         // Short of memory, fontconfig passes over configuration and cache files without a word
         // to its caller; a failed allocation meanwhile leaves ENOMEM.
         if (errno == ENOMEM) {
             return attempt.outOfMemory();
+        }
+        if (noFontsAtAll) {
+            return attempt.fail("no usable Japanese font", fontconfigFindsNothing());
         }
         return attempt.fail("no usable Japanese font (install the package fonts-ipafont-gothic)",
                             "");
@@ -340,7 +354,8 @@ int StartPlatform() {
     if (kit.started) {
         return -1;
     }
-    ignoreBrokenPipes();
+    openMissingStandardDescriptors();
+    ignoreWriteSignals();
     StartAttempt attempt;
     try {
         return startKit(attempt);

@@ -36,13 +36,15 @@ std::string fileKind(mode_t mode) {
     }
 }
 
-OpenedFile openRegularFile(const std::string& path, int flags, mode_t mode) {
-    const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+OpenedFile openRegularFile(const std::string& path, int flags, mode_t mode, int directory) {
+    const int fd = openat(directory, path.c_str(),
+                          flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     struct stat found {};
     if (fd < 0) {
         const int cause = errno;
         // Only to name what is there: the open has already refused it.
-        if (lstat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) {
+        if (fstatat(directory, path.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(found.st_mode)) {
             return {-1, 0, refusal(path, found.st_mode)};
         }
         return {-1, cause, path + ": " + std::strerror(cause)};

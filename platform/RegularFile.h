@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <string>
@@ -21,5 +22,6 @@ struct OpenedFile {
 // open(2) with `flags` and `mode`, adding O_NOFOLLOW, O_NONBLOCK, O_NOCTTY and O_CLOEXEC, that
 // keeps the descriptor only if fstat finds a regular file. Whatever else lies at the path (also
 // where the open itself fails, as on a symbolic link, a directory or a socket) is refused by
-// its kind.
-OpenedFile openRegularFile(const std::string& path, int flags, mode_t mode);
+// its kind. A relative `path` is taken from `directory`, an open directory, where one is given.
+OpenedFile openRegularFile(const std::string& path, int flags, mode_t mode,
+                           int directory = AT_FDCWD);

@@ -22,8 +22,12 @@ bool hasRequiredGlyphs(TTF_Font* font) {
 
 }  // namespace
 
-TTF_Font* openJapaneseFace(int pixels, std::string& file) {
-    for (const FontFace& face : japaneseFaces()) {
+TTF_Font* openJapaneseFace(int pixels, std::string& file, bool* noFontsAtAll) {
+    const FaceSearch search = japaneseFaces();
+    if (noFontsAtAll != nullptr) {
+        *noFontsAtAll = search.listed == 0;
+    }
+    for (const FontFace& face : search.faces) {
         TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
         if (font == nullptr) {
             // A face that cannot be read is passed over; memory that runs out fails them all.

@@ -9,5 +9,6 @@ constexpr int DEFAULT_FONT_PIXELS = 16;
 
 // Opens the first Japanese face that fontconfig offers and that really has the glyphs the game
 // draws, at `pixels`. On success `file` names it; on failure the result is null and nothing stays
-// open; std::bad_alloc where memory runs out. TTF_Init must have run.
-TTF_Font* openJapaneseFace(int pixels, std::string& file);
+// open, and `noFontsAtAll` (if given) says whether fontconfig lists no fonts of any kind;
+// std::bad_alloc where memory runs out. TTF_Init must have run.
+TTF_Font* openJapaneseFace(int pixels, std::string& file, bool* noFontsAtAll = nullptr);

@@ -5,6 +5,7 @@
 
 #include "platform/BackScreen.h"
 #include "platform/Fatal.h"
+#include "platform/ScreenDepth.h"
 
 SDL_Window* openWindow(const std::string& caption, int width, int height, std::string& error) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -15,7 +16,8 @@ SDL_Window* openWindow(const std::string& caption, int width, int height, std::s
         return nullptr;
     }
     if (SDL_GetWindowSurface(window) == nullptr) {
-        error = std::string("no framebuffer: ") + SDL_GetError();
+        const std::string depth = unusableScreenDepth(window);
+        error = !depth.empty() ? depth : std::string("no framebuffer: ") + SDL_GetError();
         SDL_DestroyWindow(window);
         return nullptr;
     }

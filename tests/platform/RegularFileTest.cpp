@@ -102,7 +102,7 @@ TEST_P(NotARegularFile, IsNoLockAndTheRefusalNamesItsPathAndKind) {
     }
     int fd = 123;
     std::string error;
-    EXPECT_EQ(takeLock(path, fd, error), LockResult::Failed);
+    EXPECT_EQ(takeLock({dir, "Tarvokin.lock", std::nullopt}, fd, error), LockResult::Failed);
     EXPECT_EQ(fd, -1);
     EXPECT_EQ(error, path + " is " + GetParam().described + ", not a regular file");
 }

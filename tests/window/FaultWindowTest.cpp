@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "tests/window/PlayView.h"
 #include "tests/window/ViewScroll.h"
@@ -39,11 +40,22 @@ TEST_P(QuitMidStep, EndsItWithExitCode0) {
 
 INSTANTIATE_TEST_SUITE_P(Quits, QuitMidStep, QUITS, quitTestName);
 
-// Displays that the program cannot use although DISPLAY names them.
-enum class Refusal { NoServer, NotAuthorised };
+// Displays that the program cannot use although DISPLAY names them: no server, a server that
+// admits no one without its cookie, and screens of depths that give a window no framebuffer.
+enum class Refusal { NoServer, NotAuthorised, EightBitScreen, ThirtyBitScreen };
 
 std::string refusalName(Refusal refusal) {
-    return refusal == Refusal::NoServer ? "NoServer" : "NotAuthorised";
+    switch (refusal) {
+        case Refusal::NoServer:
+            return "NoServer";
+        case Refusal::NotAuthorised:
+            return "NotAuthorised";
+        case Refusal::EightBitScreen:
+            return "EightBitScreen";
+        case Refusal::ThirtyBitScreen:
+            return "ThirtyBitScreen";
+    }
+    return "";
 }
 
 void PrintTo(Refusal refusal, std::ostream* out) {
@@ -101,16 +113,39 @@ class RefusedDisplay : public testing::TestWithParam<Refusal> {
   protected:
     // The DISPLAY of the case; empty after a failure.
     std::string refusingDisplay() {
-        if (GetParam() == Refusal::NoServer) {
-            return unusedDisplay();
+        std::vector<std::string> arguments;
+        switch (GetParam()) {
+            case Refusal::NoServer:
+                return unusedDisplay();
+            case Refusal::NotAuthorised:
+                writeCookieFile(work.file("cookie"));
+                arguments = {"-auth", work.file("cookie")};
+                break;
+            case Refusal::EightBitScreen:
+                arguments = {"-screen", "0", "1024x768x8"};
+                break;
+            case Refusal::ThirtyBitScreen:
+                arguments = {"-screen", "0", "1024x768x30"};
+                break;
         }
-        writeCookieFile(work.file("cookie"));
         std::string error;
-        if (!server.start(error, {"-auth", work.file("cookie")})) {
+        if (!server.start(error, arguments)) {
             ADD_FAILURE() << error;
             return "";
         }
         return server.display();
+    }
+
+    // What the line says beside the display's name.
+    std::string cause() const {
+        switch (GetParam()) {
+            case Refusal::EightBitScreen:
+                return " is 8 bits deep; the window needs one 15, 16 or 24 bits deep";
+            case Refusal::ThirtyBitScreen:
+                return " is 30 bits deep; the window needs one 15, 16 or 24 bits deep";
+            default:
+                return "";
+        }
     }
 
     TempDir work;
@@ -131,11 +166,12 @@ TEST_P(RefusedDisplay, ExitsWith1AndALineNamingIt) {
     ASSERT_EQ(game.waitExit(20s), 1);
     const std::string error = game.errorOutput();
     EXPECT_EQ(countLines(error), 1) << error;
-    EXPECT_NE(error.find("display " + display), std::string::npos) << error;
+    EXPECT_NE(error.find("display " + display + cause()), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, RefusedDisplay,
-                         testing::Values(Refusal::NoServer, Refusal::NotAuthorised),
+                         testing::Values(Refusal::NoServer, Refusal::NotAuthorised,
+                                         Refusal::EightBitScreen, Refusal::ThirtyBitScreen),
                          [](const testing::TestParamInfo<Refusal>& info) {
                              return refusalName(info.param);
                          });

@@ -1,10 +1,13 @@
 // Starts the game in surroundings that a test cannot give it through the environment alone:
-// a tight limit, another user, or a standard error whose reader has gone. Each comes from a
-// variable of the environment, which is removed before the game starts:
-//   LAUNCH_ADDRESS_SPACE=<bytes>  RLIMIT_AS
-//   LAUNCH_OPEN_FILES=<count>     RLIMIT_NOFILE
-//   LAUNCH_AS_OTHER_USER=1        run as nobody (65534), when started as root
-//   LAUNCH_BROKEN_STDERR=1        standard error a pipe that nobody reads any more
+// a tight limit, another user, a standard error whose reader has gone, or closed standard
+// descriptors. Each comes from a variable of the environment, which is removed before the game
+// starts:
+//   LAUNCH_ADDRESS_SPACE=<bytes>        RLIMIT_AS
+//   LAUNCH_OPEN_FILES=<count>           RLIMIT_NOFILE
+//   LAUNCH_FILE_SIZE=<bytes>            RLIMIT_FSIZE, SIGXFSZ's default action (as from a shell)
+//   LAUNCH_AS_OTHER_USER=1              run as nobody (65534), when started as root
+//   LAUNCH_BROKEN_STDERR=1              standard error a pipe that nobody reads any more
+//   LAUNCH_CLOSED_DESCRIPTORS=<digits>  these of 0, 1 and 2 closed ("012": all three)
 // Exit code 125 when the surroundings cannot be made.
 
 #include <grp.h>
@@ -29,10 +32,11 @@ constexpr uid_t NOBODY = 65534;
 
 // The variable's value, removed from the environment; null when it is not set.
 const char* take(const char* name) {
-    static char kept[4][64];
+    constexpr int MOST = 8;
+    static char kept[MOST][64];
     static int used = 0;
     const char* value = std::getenv(name);
-    if (value == nullptr || used == 4) {
+    if (value == nullptr || used == MOST) {
         return nullptr;
     }
     std::snprintf(kept[used], sizeof kept[used], "%s", value);
@@ -54,7 +58,9 @@ int main() {
     const char* addressSpace = take("LAUNCH_ADDRESS_SPACE");
     const char* openFiles = take("LAUNCH_OPEN_FILES");
     const char* otherUser = take("LAUNCH_AS_OTHER_USER");
+    const char* fileSize = take("LAUNCH_FILE_SIZE");
     const char* brokenStderr = take("LAUNCH_BROKEN_STDERR");
+    const char* closedDescriptors = take("LAUNCH_CLOSED_DESCRIPTORS");
 
     if (otherUser != nullptr && getuid() == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0) {
@@ -76,6 +82,16 @@ int main() {
     }
     if (addressSpace != nullptr) {
         limit(RLIMIT_AS, addressSpace, "cannot limit the address space");
+    }
+    if (fileSize != nullptr) {
+        limit(RLIMIT_FSIZE, fileSize, "cannot limit the file size");
+        signal(SIGXFSZ, SIG_DFL);
+    }
+    // Last: from here on the launcher itself may have no standard error.
+    for (const char* digit = closedDescriptors; digit != nullptr && *digit != '\0'; ++digit) {
+        if (*digit >= '0' && *digit <= '2') {
+            close(*digit - '0');
+        }
     }
     char* const argv[] = {const_cast<char*>(TARVOKIN_PROGRAM), nullptr};
     execv(TARVOKIN_PROGRAM, argv);

@@ -1,7 +1,8 @@
-// The real program in surroundings that a user, a neighbour on a shared machine or a tight limit
-// can make: things in the places of its lock and its report, another user's copy, a lock
-// directory it may not write, few file descriptors, a standard error that nobody reads, and
-// little memory. Each case either plays (the title shows and closing the window ends it with 0)
+// The real program in surroundings that a user, a neighbour on a shared machine, a careless
+// launcher or a tight limit can make: things in the places of its lock and its report, another
+// user's copy or directory, a lock directory it may not write, few file descriptors, a standard
+// error that nobody reads, closed standard descriptors, no fonts, a file-size limit, and little
+// memory. Each case either plays (the title shows and closing the window ends it with 0)
 // or is refused at once with exit code 1 and one line that names the cause. The program is
 // judged once it has exited, or while it shows the title, which does not change.
 
@@ -37,8 +38,9 @@ struct Case {
     // Prepares the surroundings and the options; false after a failure (or a skip).
     std::function<bool(Surroundings&, GameOptions&)> setup;
     Outcome outcome;
-    // What stands on standard error: null where it is not seen (a broken pipe), "" for nothing,
-    // else one line that holds this.
+    // What stands on standard error: null where it is not seen (a broken pipe, a closed
+    // descriptor, no room under the file-size limit), "" for nothing, else one line that holds
+    // this.
     const char* line;
 };
 
@@ -66,8 +68,9 @@ class Surroundings : public GameWindowTest, public testing::WithParamInterface<C
         o.extraEnvironment.emplace_back("TMPDIR", shared);
         return shared;
     }
-    std::string ownSharedLock(const std::string& shared) const {
-        return shared + "/" + GAME_CAPTION + "-" + std::to_string(getuid()) + ".lock";
+    // The user's own directory for the lock inside the shared one.
+    static std::string ownSharedDirectory(const std::string& shared) {
+        return shared + "/" + GAME_CAPTION + "-" + std::to_string(getuid());
     }
     bool bindSocket(const std::string& path) {
         socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -111,6 +114,34 @@ bool asAnotherUser(GameOptions& o) {
     return true;
 }
 
+constexpr uid_t NOBODY = 65534;
+
+// Started with these of its standard descriptors closed ("012": all three), after `trigger` has
+// made the surroundings in which a line is written on standard error.
+bool closing(const char* descriptors, Surroundings& s, GameOptions& o,
+             bool (*trigger)(Surroundings&, GameOptions&)) {
+    Surroundings::launched(o, "LAUNCH_CLOSED_DESCRIPTORS", descriptors);
+    return trigger(s, o);
+}
+
+// The kit's own line: the report cannot be written.
+bool reportIsADirectory(Surroundings& s, GameOptions&) {
+    return made(mkdir(s.inWork("Log.txt").c_str(), 0755), "a directory");
+}
+
+// Fontconfig's lines: a configuration that it cannot read (it then falls back on its own).
+bool unreadableFontConfiguration(Surroundings&, GameOptions& o) {
+    o.extraEnvironment.emplace_back("FONTCONFIG_FILE", "/dev/null");
+    return true;
+}
+
+// A configuration that names no font directories: there are no fonts at all.
+bool noFonts(Surroundings& s, GameOptions& o) {
+    std::ofstream(s.inWork("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    o.extraEnvironment.emplace_back("FONTCONFIG_FILE", s.inWork("fonts.conf"));
+    return true;
+}
+
 const Case CASES[] = {
     {"LockIsAFifo",
      [](Surroundings& s, GameOptions&) {
@@ -135,9 +166,21 @@ const Case CASES[] = {
      Outcome::Refused, "Tarvokin.lock is a symbolic link"},
     {"SharedLockIsAFifo",
      [](Surroundings& s, GameOptions& o) {
-         return made(mkfifo(s.ownSharedLock(s.shareTempDir(o)).c_str(), 0644), "a FIFO");
+         const std::string own = Surroundings::ownSharedDirectory(s.shareTempDir(o));
+         return made(mkdir(own.c_str(), 0700), "a directory") &&
+                made(mkfifo((own + "/" + GAME_CAPTION + ".lock").c_str(), 0644), "a FIFO");
      },
      Outcome::Refused, "lock is a FIFO"},
+    {"AnotherUsersDirectoryInTheLocksPlace",
+     [](Surroundings& s, GameOptions& o) {
+         if (getuid() != 0) {
+             return false;  // skipped in the test: only root can give a directory away
+         }
+         const std::string own = Surroundings::ownSharedDirectory(s.shareTempDir(o));
+         return made(mkdir(own.c_str(), 0700), "a directory") &&
+                made(chown(own.c_str(), NOBODY, NOBODY), "another user's directory");
+     },
+     Outcome::Refused, "-0 belongs to another user (uid 65534)"},
     {"SameUsersCopyInTheSharedDirectory",
      [](Surroundings& s, GameOptions& o) {
          s.shareTempDir(o);
@@ -208,6 +251,45 @@ const Case CASES[] = {
          return true;
      },
      Outcome::LosesDisplay, nullptr},
+    // Without their own standard descriptors, the first files opened would take their numbers,
+    // and the lines would go into the lock or the connection to the X server.
+    {"AllStandardClosedWithTheKitsLine",
+     [](Surroundings& s, GameOptions& o) { return closing("012", s, o, reportIsADirectory); },
+     Outcome::Plays, nullptr},
+    {"AllStandardClosedWithALibrarysLines",
+     [](Surroundings& s, GameOptions& o) {
+         return closing("012", s, o, unreadableFontConfiguration);
+     },
+     Outcome::Plays, nullptr},
+    {"AllStandardClosedWithoutFonts",
+     [](Surroundings& s, GameOptions& o) { return closing("012", s, o, noFonts); },
+     Outcome::Refused, nullptr},
+    {"OutputAndErrorClosedWithTheKitsLine",
+     [](Surroundings& s, GameOptions& o) { return closing("12", s, o, reportIsADirectory); },
+     Outcome::Plays, nullptr},
+    {"InputAndErrorClosedWithTheKitsLine",
+     [](Surroundings& s, GameOptions& o) { return closing("02", s, o, reportIsADirectory); },
+     Outcome::Plays, nullptr},
+    {"ErrorClosedWithTheKitsLine",
+     [](Surroundings& s, GameOptions& o) { return closing("2", s, o, reportIsADirectory); },
+     Outcome::Plays, nullptr},
+    {"InputAndOutputClosedWithTheKitsLine",
+     [](Surroundings& s, GameOptions& o) { return closing("01", s, o, reportIsADirectory); },
+     Outcome::Plays, "Log.txt is a directory"},
+    {"NoFontsAtAll", noFonts, Outcome::Refused, "fontconfig lists no fonts at all"},
+    // Under a file-size limit the report is cut or not written, and the game plays.
+    {"NoRoomForTheReport",
+     [](Surroundings&, GameOptions& o) {
+         Surroundings::launched(o, "LAUNCH_FILE_SIZE", "0");
+         return true;
+     },
+     Outcome::Plays, nullptr},
+    {"RoomForTenBytesOfTheReport",
+     [](Surroundings&, GameOptions& o) {
+         Surroundings::launched(o, "LAUNCH_FILE_SIZE", "10");
+         return true;
+     },
+     Outcome::Plays, nullptr},
 };
 
 TEST_P(Surroundings, PlayOrAreRefusedWithACause) {
@@ -239,7 +321,7 @@ TEST_P(Surroundings, PlayOrAreRefusedWithACause) {
         }
     }
     if (c.line == nullptr) {
-        EXPECT_EQ(game.errorOutput(), "") << "standard error was to be a broken pipe";
+        EXPECT_EQ(game.errorOutput(), "") << "standard error was not to be seen";
     } else if (c.line[0] == '\0') {
         EXPECT_EQ(game.errorOutput(), "");
     } else {

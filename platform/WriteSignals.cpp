@@ -1,10 +1,11 @@
-#include "platform/BrokenPipe.h"
+#include "platform/WriteSignals.h"
 
 #include <signal.h>
 
-void ignoreBrokenPipes() {
+void ignoreWriteSignals() {
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
     sigaction(SIGPIPE, &action, nullptr);
+    sigaction(SIGXFSZ, &action, nullptr);
 }

@@ -180,9 +180,10 @@ TEST_F(RealWindow, LosingTheDisplayEndsItWithExitCodeMinus1AndOneLine) {
 }
 
 TEST_F(RealWindow, WithoutAJapaneseFontItEndsWithExitCode1NamingThePackage) {
-    // A fontconfig that knows no fonts at all.
-    std::ofstream(work.file("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
-                                           << work.path() << "</cachedir></fontconfig>\n";
+    // A fontconfig that knows Latin faces only (fonts-dejavu-core, installed for the tests).
+    std::ofstream(work.file("fonts.conf"))
+        << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+        << "<cachedir>" << work.path() << "</cachedir></fontconfig>\n";
     GameOptions o = options();
     o.extraEnvironment.emplace_back("FONTCONFIG_FILE", work.file("fonts.conf"));
     GameProcess game(o);

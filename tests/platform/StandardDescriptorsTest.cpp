@@ -29,6 +29,8 @@ int runInChild(unsigned closed) {
         for (int fd = 0; fd < 3; ++fd) {
             fstat(fd, &before[fd]);
         }
+        const int firstFree = open("/dev/null", O_RDONLY);
+        close(firstFree);
         for (int fd = 0; fd < 3; ++fd) {
             if ((closed & (1u << fd)) != 0) {
                 close(fd);
@@ -47,9 +49,8 @@ int runInChild(unsigned closed) {
             }
             result |= found << (2 * fd);
         }
-        // Nothing else was left open: the next descriptor is the lowest above the three.
-        const int next = open("/dev/null", O_RDONLY);
-        _exit(next == 3 ? result : 0x3F);
+        // Nothing else was left open.
+        _exit(open("/dev/null", O_RDONLY) == firstFree ? result : 0x3F);
     }
     int status = 0;
     waitpid(child, &status, 0);

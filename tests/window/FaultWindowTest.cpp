@@ -42,25 +42,25 @@ INSTANTIATE_TEST_SUITE_P(Quits, QuitMidStep, QUITS, quitTestName);
 
 // Displays that the program cannot use although DISPLAY names them: no server, a server that
 // admits no one without its cookie, and screens of depths that give a window no framebuffer.
-enum class Refusal { NoServer, NotAuthorised, EightBitScreen, ThirtyBitScreen };
+struct Refusal {
+    enum Server { NONE, NEEDS_A_COOKIE, OF_DEPTH } server;
+    const char* name;
+    const char* screen;  // OF_DEPTH: Xvfb's -screen 0
+    const char* cause;   // what the line says after the display's name
+};
 
-std::string refusalName(Refusal refusal) {
-    switch (refusal) {
-        case Refusal::NoServer:
-            return "NoServer";
-        case Refusal::NotAuthorised:
-            return "NotAuthorised";
-        case Refusal::EightBitScreen:
-            return "EightBitScreen";
-        case Refusal::ThirtyBitScreen:
-            return "ThirtyBitScreen";
-    }
-    return "";
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
 }
 
-void PrintTo(Refusal refusal, std::ostream* out) {
-    *out << refusalName(refusal);
-}
+const Refusal REFUSALS[] = {
+    {Refusal::NONE, "NoServer", "", ""},
+    {Refusal::NEEDS_A_COOKIE, "NotAuthorised", "", ""},
+    {Refusal::OF_DEPTH, "EightBitScreen", "1024x768x8",
+     " is 8 bits deep; the window needs one 15, 16 or 24 bits deep"},
+    {Refusal::OF_DEPTH, "ThirtyBitScreen", "1024x768x30",
+     " is 30 bits deep; the window needs one 15, 16 or 24 bits deep"},
+};
 
 bool listensAt(const std::string& unixSocket) {
     std::ifstream sockets("/proc/net/unix");
@@ -114,18 +114,15 @@ class RefusedDisplay : public testing::TestWithParam<Refusal> {
     // The DISPLAY of the case; empty after a failure.
     std::string refusingDisplay() {
         std::vector<std::string> arguments;
-        switch (GetParam()) {
-            case Refusal::NoServer:
+        switch (GetParam().server) {
+            case Refusal::NONE:
                 return unusedDisplay();
-            case Refusal::NotAuthorised:
+            case Refusal::NEEDS_A_COOKIE:
                 writeCookieFile(work.file("cookie"));
                 arguments = {"-auth", work.file("cookie")};
                 break;
-            case Refusal::EightBitScreen:
-                arguments = {"-screen", "0", "1024x768x8"};
-                break;
-            case Refusal::ThirtyBitScreen:
-                arguments = {"-screen", "0", "1024x768x30"};
+            case Refusal::OF_DEPTH:
+                arguments = {"-screen", "0", GetParam().screen};
                 break;
         }
         std::string error;
@@ -134,18 +131,6 @@ class RefusedDisplay : public testing::TestWithParam<Refusal> {
             return "";
         }
         return server.display();
-    }
-
-    // What the line says beside the display's name.
-    std::string cause() const {
-        switch (GetParam()) {
-            case Refusal::EightBitScreen:
-                return " is 8 bits deep; the window needs one 15, 16 or 24 bits deep";
-            case Refusal::ThirtyBitScreen:
-                return " is 30 bits deep; the window needs one 15, 16 or 24 bits deep";
-            default:
-                return "";
-        }
     }
 
     TempDir work;
@@ -166,14 +151,12 @@ TEST_P(RefusedDisplay, ExitsWith1AndALineNamingIt) {
     ASSERT_EQ(game.waitExit(20s), 1);
     const std::string error = game.errorOutput();
     EXPECT_EQ(countLines(error), 1) << error;
-    EXPECT_NE(error.find("display " + display + cause()), std::string::npos) << error;
+    EXPECT_NE(error.find("display " + display + GetParam().cause), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, RefusedDisplay,
-                         testing::Values(Refusal::NoServer, Refusal::NotAuthorised,
-                                         Refusal::EightBitScreen, Refusal::ThirtyBitScreen),
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedDisplay, testing::ValuesIn(REFUSALS),
                          [](const testing::TestParamInfo<Refusal>& info) {
-                             return refusalName(info.param);
+                             return info.param.name;
                          });
 
 using FocusFault = PlayWindowTest;

@@ -108,6 +108,15 @@ bool made(int result, const char* what) {
     return result == 0;
 }
 
+// Started by the launcher with one of its variables set.
+std::function<bool(Surroundings&, GameOptions&)> launching(const char* variable,
+                                                           const char* value) {
+    return [=](Surroundings&, GameOptions& o) {
+        Surroundings::launched(o, variable, value);
+        return true;
+    };
+}
+
 // Runs as nobody where the tests run as root; anyone else cannot write a directory of root's.
 bool asAnotherUser(GameOptions& o) {
     Surroundings::launched(o, "LAUNCH_AS_OTHER_USER", "1");
@@ -221,12 +230,8 @@ const Case CASES[] = {
          return made(mkdir(s.inWork("Log.txt").c_str(), 0755), "a directory");
      },
      Outcome::Plays, "Log.txt is a directory"},
-    {"SixFileDescriptors",
-     [](Surroundings&, GameOptions& o) {
-         Surroundings::launched(o, "LAUNCH_OPEN_FILES", "6");
-         return true;
-     },
-     Outcome::Refused, "out of file descriptors"},
+    {"SixFileDescriptors", launching("LAUNCH_OPEN_FILES", "6"), Outcome::Refused,
+     "out of file descriptors"},
     {"BrokenStderrWithoutADisplay",
      [](Surroundings&, GameOptions& o) {
          o.display.clear();
@@ -245,11 +250,7 @@ const Case CASES[] = {
          return true;
      },
      Outcome::Plays, nullptr},
-    {"BrokenStderrWhenTheDisplayIsLost",
-     [](Surroundings&, GameOptions& o) {
-         Surroundings::launched(o, "LAUNCH_BROKEN_STDERR", "1");
-         return true;
-     },
+    {"BrokenStderrWhenTheDisplayIsLost", launching("LAUNCH_BROKEN_STDERR", "1"),
      Outcome::LosesDisplay, nullptr},
     // Without their own standard descriptors, the first files opened would take their numbers,
     // and the lines would go into the lock or the connection to the X server.
@@ -278,18 +279,8 @@ const Case CASES[] = {
      Outcome::Plays, "Log.txt is a directory"},
     {"NoFontsAtAll", noFonts, Outcome::Refused, "fontconfig lists no fonts at all"},
     // Under a file-size limit the report is cut or not written, and the game plays.
-    {"NoRoomForTheReport",
-     [](Surroundings&, GameOptions& o) {
-         Surroundings::launched(o, "LAUNCH_FILE_SIZE", "0");
-         return true;
-     },
-     Outcome::Plays, nullptr},
-    {"RoomForTenBytesOfTheReport",
-     [](Surroundings&, GameOptions& o) {
-         Surroundings::launched(o, "LAUNCH_FILE_SIZE", "10");
-         return true;
-     },
-     Outcome::Plays, nullptr},
+    {"NoRoomForTheReport", launching("LAUNCH_FILE_SIZE", "0"), Outcome::Plays, nullptr},
+    {"RoomForTenBytesOfTheReport", launching("LAUNCH_FILE_SIZE", "10"), Outcome::Plays, nullptr},
 };
 
 TEST_P(Surroundings, PlayOrAreRefusedWithACause) {

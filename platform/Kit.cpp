@@ -12,7 +12,9 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/BackBuffer.h"
 #include "platform/BackScreen.h"
@@ -41,6 +43,8 @@ namespace {
 
 constexpr std::size_t CAPTION_BYTES = 256;
 constexpr int MAX_SCREEN_SIDE = 8192;
+// Debian's package of the face that the game is drawn in.
+constexpr const char* FONT_PACKAGE = "fonts-ipafont-gothic";
 // SDL's X11 driver opens two connections to the display.
 constexpr int DISPLAY_DESCRIPTORS = 2;
 
@@ -130,13 +134,35 @@ std::string descriptorShortage() {
            std::to_string(limit.rlim_cur) + ")";
 }
 
-// Installing a font would not help where fontconfig's configuration names no fonts at all.
-std::string fontconfigFindsNothing() {
-    const char* file = std::getenv("FONTCONFIG_FILE");
-    return std::string("fontconfig lists no fonts at all (check its configuration, ") +
-           (file != nullptr && file[0] != '\0' ? "FONTCONFIG_FILE=" + std::string(file)
-                                               : std::string("/etc/fonts/fonts.conf")) +
-           ")";
+// Where no variable chose fontconfig's configuration, its own is in use, and the system has no
+// fonts; where one did, installing a font may not help. Names only what chose the files read.
+std::string whyNoFontsAtAll() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] != '\0' ? std::optional<std::string>(value)
+                                                    : std::nullopt;
+    };
+    const std::optional<std::string> sysroot = set("FONTCONFIG_SYSROOT");
+    const std::optional<std::string> path = set("FONTCONFIG_PATH");
+    const std::optional<std::string> file = set("FONTCONFIG_FILE");
+    std::string chosen;
+    const auto name = [&](const char* variable, const std::string& value) {
+        chosen += (chosen.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+    };
+    if (sysroot) {
+        name("FONTCONFIG_SYSROOT", *sysroot);
+    }
+    // An absolute FONTCONFIG_FILE is read wherever FONTCONFIG_PATH points.
+    if (path && (!file || (*file)[0] != '/')) {
+        name("FONTCONFIG_PATH", *path);
+    }
+    if (file) {
+        name("FONTCONFIG_FILE", *file);
+    }
+    if (chosen.empty()) {
+        return std::string("no fonts are installed (install the package ") + FONT_PACKAGE + ")";
+    }
+    return "fontconfig lists no fonts at all (check its configuration, " + chosen + ")";
 }
 
 // The report is only ever skipped; where something other than a regular file stands in its
@@ -225,10 +251,11 @@ int startKit(StartAttempt& attempt) {
 
     if (lockFd < 0) {
         attempt.step = "taking the single-copy lock";
-        const LockPlace place = lockPlace(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"),
-                                          settings.caption, getuid());
+        const std::vector<LockPlace> places = lockPlaces(
+            std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), settings.caption, getuid());
+        std::string taken;
         std::string error;
-        const LockResult lock = takeLock(place, lockFd, error);
+        const LockResult lock = takeLock(places, lockFd, taken, error);
         if (lock == LockResult::HeldByAnother) {
             return attempt.fail("another copy is already running", "");
         }
@@ -236,7 +263,7 @@ int startKit(StartAttempt& attempt) {
             return attempt.fail("cannot check for another running copy", error);
         }
         attempt.tookLock = true;
-        report.add("single-copy lock", place.path());
+        report.add("single-copy lock", taken);
     }
 
     attempt.step = "connecting to the display";
@@ -282,10 +309,10 @@ int startKit(StartAttempt& attempt) {
             return attempt.outOfMemory();
         }
         if (noFontsAtAll) {
-            return attempt.fail("no usable Japanese font", fontconfigFindsNothing());
+            return attempt.fail("no usable Japanese font", whyNoFontsAtAll());
         }
-        return attempt.fail("no usable Japanese font (install the package fonts-ipafont-gothic)",
-                            "");
+        return attempt.fail(
+            std::string("no usable Japanese font (install the package ") + FONT_PACKAGE + ")", "");
     }
     report.add("font", fontFile + ", " + std::to_string(DEFAULT_FONT_PIXELS) + " px");
 
@@ -354,7 +381,9 @@ int StartPlatform() {
     if (kit.started) {
         return -1;
     }
-    openMissingStandardDescriptors();
+    if (!openMissingStandardDescriptors()) {
+        return -1;  // and no standard error to say so on
+    }
     ignoreWriteSignals();
     StartAttempt attempt;
     try {

@@ -1,7 +1,8 @@
 #pragma once
 
 // SIGINT and SIGTERM ask the program to end as closing its window does. The handlers only set a
-// flag, which the message pump reads.
+// flag, which the message pump reads. Catching unblocks both, whatever the program was started
+// with.
 void catchQuitSignals();
-void releaseQuitSignals();  // puts back the handlers that were there before
+void releaseQuitSignals();  // puts back the handlers and the blocked mask that were there before
 bool quitSignalArrived();

@@ -2,42 +2,47 @@
 
 #include <sys/types.h>
 
-#include <optional>
 #include <string>
+#include <vector>
 
 // One copy of a program per caption: an advisory lock (flock) on a file named after the caption.
 // The lock goes with the process, so a copy that crashed or was killed never blocks the next.
+// Anyone may open a file they can read and hold an flock on it, so the lock file lives only in
+// a directory that belongs to the user and that no one else can reach.
 
 // The lock file's name: the caption with every byte outside [A-Za-z0-9._-] replaced by '_',
 // then ".lock".
 std::string lockFileName(const std::string& caption);
 
-// Where the lock file lives: `runtimeDir` ($XDG_RUNTIME_DIR) when it is an absolute path, else
-// `tempDir` ($TMPDIR) when it is one, else /tmp. Either argument may be null.
-std::string lockDirectory(const char* runtimeDir, const char* tempDir);
+// The directory shared with other users in which the user's own lock directory is made:
+// `tempDir` ($TMPDIR) when it is an absolute path, else /tmp. It may be null.
+std::string sharedTempDirectory(const char* tempDir);
 
 struct LockPlace {
     std::string directory;
     std::string name;
-    // Set where the directory is the user's own inside one shared with other users: it is made
-    // if missing (mode 0700), and the lock is taken only if it is a directory, not a link, that
-    // belongs to this user and lets no one else in. Anyone may open a file they can read and
-    // hold an flock on it, so a lock file that others can reach could be held by a neighbour.
-    std::optional<uid_t> owner;
+    // The directory must be a directory of this user's, not a link, that lets no one else in.
+    uid_t owner;
+    // The user's own directory inside a shared one: made (mode 0700) if missing, given back its
+    // owner's access if it lacks only that, and refused otherwise. Where it is not (the runtime
+    // directory), a directory that does not pass is only passed over.
+    bool own;
 
     std::string path() const { return directory + "/" + name; }
 };
 
-// The lock file's place: lockFileName(caption) in the runtime directory when it is an absolute
-// path; else in a directory of the user's own, named with the user id, inside lockDirectory(),
-// which is shared with other users ("/tmp/Tarvokin-1000/Tarvokin.lock").
-LockPlace lockPlace(const char* runtimeDir, const char* tempDir, const std::string& caption,
-                    uid_t user);
+// The places to try in turn: lockFileName(caption) in the runtime directory ($XDG_RUNTIME_DIR)
+// when it is an absolute path; then in a directory of the user's own, named with the user id,
+// inside sharedTempDirectory() ("/tmp/Tarvokin-1000/Tarvokin.lock"). Either argument may be null.
+std::vector<LockPlace> lockPlaces(const char* runtimeDir, const char* tempDir,
+                                  const std::string& caption, uid_t user);
 
 enum class LockResult { Taken, HeldByAnother, Failed };
 
-// Opens (creating if need be) and locks the place's file without waiting. On Taken `fd` holds the
-// open, close-on-exec descriptor that keeps the lock; otherwise nothing stays open and `error`
-// says why. Anything there but a regular file is refused at once, by its kind (openRegularFile),
-// and so is a directory of the user's own that is not one (LockPlace::owner).
-LockResult takeLock(const LockPlace& place, int& fd, std::string& error);
+// Opens (creating if need be, mode 0600 whatever the umask) and locks the file of the first
+// place that passes, without waiting. On Taken `fd` holds the open, close-on-exec descriptor that
+// keeps the lock and `taken` the file's path; otherwise nothing stays open and `error` says why.
+// Anything there but a regular file is refused at once, by its kind (openRegularFile), and so is
+// an own directory that no one else may reach but that does not pass.
+LockResult takeLock(const std::vector<LockPlace>& places, int& fd, std::string& taken,
+                    std::string& error);

@@ -101,8 +101,10 @@ TEST_P(NotARegularFile, IsNoLockAndTheRefusalNamesItsPathAndKind) {
         return;
     }
     int fd = 123;
+    std::string taken;
     std::string error;
-    EXPECT_EQ(takeLock({dir, "Tarvokin.lock", std::nullopt}, fd, error), LockResult::Failed);
+    EXPECT_EQ(takeLock({{dir, "Tarvokin.lock", getuid(), false}}, fd, taken, error),
+              LockResult::Failed);
     EXPECT_EQ(fd, -1);
     EXPECT_EQ(error, path + " is " + GetParam().described + ", not a regular file");
 }

@@ -1,18 +1,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
+#include <tuple>
 
 #include "platform/StandardDescriptors.h"
 
 namespace {
 
 // What a standard descriptor is after the call, as a child process finds it.
-enum Found : int { AS_IT_WAS = 0, NULL_DEVICE = 1, WRONG = 2 };
+enum Found : int { AS_IT_WAS = 0, NULL_DEVICE = 1, DEAD_PIPE = 2, WRONG = 3 };
 
 bool isNullDevice(int fd, int accessMode) {
     struct stat found {};
@@ -20,11 +23,24 @@ bool isNullDevice(int fd, int accessMode) {
            (fcntl(fd, F_GETFL) & O_ACCMODE) == accessMode;
 }
 
-// In a child: closes the descriptors of `closed` (bit n for descriptor n), makes the call, and
-// exits with two bits a descriptor telling what each one is then.
-int runInChild(unsigned closed) {
+// A pipe whose other end is closed: reading finds the end at once, writing fails with EPIPE.
+bool isDeadPipe(int fd, bool reading) {
+    struct stat found {};
+    if (fstat(fd, &found) != 0 || !S_ISFIFO(found.st_mode)) {
+        return false;
+    }
+    char byte = 'x';
+    return reading ? read(fd, &byte, 1) == 0 : write(fd, &byte, 1) == -1 && errno == EPIPE;
+}
+
+using Case = std::tuple<unsigned, bool>;  // the closed ones (bit n for descriptor n); /dev/null
+
+// In a child: closes the descriptors of `closed`, makes the call with a null device that opens
+// or one that does not, and exits with two bits a descriptor telling what each one is then.
+int runInChild(unsigned closed, bool nullDevice) {
     const pid_t child = fork();
     if (child == 0) {
+        signal(SIGPIPE, SIG_IGN);
         struct stat before[3]{};
         for (int fd = 0; fd < 3; ++fd) {
             fstat(fd, &before[fd]);
@@ -36,13 +52,17 @@ int runInChild(unsigned closed) {
                 close(fd);
             }
         }
-        openMissingStandardDescriptors();
+        if (!openMissingStandardDescriptors(nullDevice ? "/dev/null" : "/nonexistent/null")) {
+            _exit(0x3F);
+        }
         int result = 0;
         for (int fd = 0; fd < 3; ++fd) {
             struct stat now {};
             Found found = WRONG;
-            if ((closed & (1u << fd)) != 0) {
+            if ((closed & (1u << fd)) != 0 && nullDevice) {
                 found = isNullDevice(fd, fd == 0 ? O_RDONLY : O_WRONLY) ? NULL_DEVICE : WRONG;
+            } else if ((closed & (1u << fd)) != 0) {
+                found = isDeadPipe(fd, fd == 0) ? DEAD_PIPE : WRONG;
             } else if (fstat(fd, &now) == 0 && now.st_ino == before[fd].st_ino &&
                        now.st_dev == before[fd].st_dev) {
                 found = AS_IT_WAS;
@@ -57,31 +77,32 @@ int runInChild(unsigned closed) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string closedName(unsigned closed) {
-    std::string name = "Closed";
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    const auto [closed, nullDevice] = info.param;
+    std::string name = closed == 0 ? "NoneClosed" : "Closed";
     for (int fd = 0; fd < 3; ++fd) {
         if ((closed & (1u << fd)) != 0) {
             name += std::to_string(fd);
         }
     }
-    return closed == 0 ? "NoneClosed" : name;
+    return name + (nullDevice ? "" : "WithoutTheNullDevice");
 }
 
-class StandardDescriptors : public testing::TestWithParam<unsigned> {};
+class StandardDescriptors : public testing::TestWithParam<Case> {};
 
-// Each closed one is /dev/null (0 for reading, 1 and 2 for writing); each open one is left alone.
-TEST_P(StandardDescriptors, ClosedOnesAreOpenedOnTheNullDevice) {
-    const unsigned closed = GetParam();
+// Each closed one is /dev/null (0 for reading, 1 and 2 for writing), or a dead pipe where that
+// cannot be opened; each open one is left alone.
+TEST_P(StandardDescriptors, ClosedOnesAreOpenedOnSomethingHarmless) {
+    const auto [closed, nullDevice] = GetParam();
     int expected = 0;
     for (int fd = 0; fd < 3; ++fd) {
-        expected |= ((closed & (1u << fd)) != 0 ? NULL_DEVICE : AS_IT_WAS) << (2 * fd);
+        const Found harmless = nullDevice ? NULL_DEVICE : DEAD_PIPE;
+        expected |= ((closed & (1u << fd)) != 0 ? harmless : AS_IT_WAS) << (2 * fd);
     }
-    EXPECT_EQ(runInChild(closed), expected);
+    EXPECT_EQ(runInChild(closed, nullDevice), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Combinations, StandardDescriptors, testing::Range(0u, 8u),
-                         [](const testing::TestParamInfo<unsigned>& info) {
-                             return closedName(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Combinations, StandardDescriptors,
+                         testing::Combine(testing::Range(0u, 8u), testing::Bool()), caseName);
 
 }  // namespace

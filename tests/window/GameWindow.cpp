@@ -1,5 +1,7 @@
 #include "tests/window/GameWindow.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +50,9 @@ void GameWindowTest::SetUp() {
     ASSERT_TRUE(server.start(error)) << error;
     ASSERT_TRUE(client.open(server.display(), error)) << error;
     ASSERT_TRUE(presents.start(server.display(), error)) << error;
+    // As a session's runtime directory is: the user's own, closed to others.
     std::filesystem::create_directory(runtime.file("run"));
+    chmod(runtime.file("run").c_str(), 0700);
 }
 
 GameOptions GameWindowTest::options() const {

@@ -1,19 +1,25 @@
 // The real program in surroundings that a user, a neighbour on a shared machine, a careless
 // launcher or a tight limit can make: things in the places of its lock and its report, another
-// user's copy or directory, a lock directory it may not write, few file descriptors, a standard
-// error that nobody reads, closed standard descriptors, no fonts, a file-size limit, and little
-// memory. Each case either plays (the title shows and closing the window ends it with 0)
-// or is refused at once with exit code 1 and one line that names the cause. The program is
+// user's copy or directory, a runtime directory open to others, a lock directory it may not
+// write, a strict umask, few file descriptors, a standard error that nobody reads, closed
+// standard descriptors (also without /dev/null), blocked quit signals, no fonts, a file-size
+// limit, and little memory. Each case either plays (the title shows and closing the window ends it
+// with 0) or is refused at once with exit code 1 and one line that names the cause. The program is
 // judged once it has exited, or while it shows the title, which does not change.
 
 #include "tests/window/GameWindow.h"
 
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,6 +48,8 @@ struct Case {
     // descriptor, no room under the file-size limit), "" for nothing, else one line that holds
     // this.
     const char* line;
+    // Plays: the signal that ends it; 0 to close its window.
+    int quitBy = 0;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -52,26 +60,75 @@ class Surroundings : public GameWindowTest, public testing::WithParamInterface<C
   public:
     std::string runDir() const { return runtime.file("run"); }
     std::string inWork(const std::string& name) const { return work.file(name); }
-    // The lock's directory can be searched but not written, but by root.
-    void forbidWritingTheRunDirectory() {
-        chmod(runtime.path().c_str(), 0755);
-        chmod(runDir().c_str(), 0555);
-    }
+    // Lets other users reach the directories of the case (but not write them).
+    void letOthersIn() { chmod(runtime.path().c_str(), 0755); }
     std::string lockInRun() const { return runDir() + "/" + GAME_CAPTION + ".lock"; }
-    // A temporary directory shared by all users, as /tmp is, in place of the runtime directory.
-    std::string shareTempDir(GameOptions& o) {
+    // A temporary directory shared by all users, as /tmp is, for the lock's own directory: never
+    // the machine's /tmp, which cases that run side by side would share.
+    std::string privateTempDir(GameOptions& o) {
         const std::string shared = runtime.file("shared");
-        std::filesystem::create_directory(shared);
-        chmod(runtime.path().c_str(), 0755);
-        chmod(shared.c_str(), 01777);
-        o.runtimeDir.clear();
-        o.extraEnvironment.emplace_back("TMPDIR", shared);
+        if (!std::filesystem::exists(shared)) {
+            std::filesystem::create_directory(shared);
+            letOthersIn();
+            chmod(shared.c_str(), 01777);
+            o.extraEnvironment.emplace_back("TMPDIR", shared);
+        }
         return shared;
     }
-    // The user's own directory for the lock inside the shared one.
-    static std::string ownSharedDirectory(const std::string& shared) {
-        return shared + "/" + GAME_CAPTION + "-" + std::to_string(getuid());
+    // The same, in place of the runtime directory.
+    std::string shareTempDir(GameOptions& o) {
+        o.runtimeDir.clear();
+        return privateTempDir(o);
     }
+    // The user's own directory for the lock inside the shared one.
+    static std::string ownSharedDirectory(const std::string& shared, uid_t user = getuid()) {
+        return shared + "/" + GAME_CAPTION + "-" + std::to_string(user);
+    }
+    // Why the launcher cannot bind files over others here; empty where it can.
+    static std::string whyNoMountNamespace() {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int kinds = getuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
+            _exit(unshare(kinds) == 0 ? 0 : errno);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        const int cause = WIFEXITED(status) ? WEXITSTATUS(status) : EINVAL;
+        return cause == 0 ? "" : std::string("no mount namespace here: ") + std::strerror(cause);
+    }
+    bool skip(const std::string& why) {
+        skipped = why;
+        return false;
+    }
+    // An flock on `path`, as a neighbour's copy would hold it, until the case ends.
+    bool holdLock(const std::string& path) {
+        heldFd = open(path.c_str(), O_RDONLY | O_CREAT, 0644);
+        return heldFd >= 0 && flock(heldFd, LOCK_EX | LOCK_NB) == 0;
+    }
+    // The window of `game` once it shows the title; 0 when it never does.
+    Window titleWindow(GameProcess& game) {
+        const Window window = client.windowOf(game.pid(), EXIT_TIMEOUT);
+        if (window == 0 ||
+            !waitUntil([&] { return showsTitle(client.screenshot(window)); }, EXIT_TIMEOUT)) {
+            return 0;
+        }
+        return window;
+    }
+    // A whole run with `o`: the title, then closing the window ends it with 0.
+    bool playOnce(const GameOptions& o) {
+        GameProcess game(o);
+        const Window window = titleWindow(game);
+        if (window != 0) {
+            client.requestClose(window);
+        }
+        if (window == 0 || game.waitExit(EXIT_TIMEOUT) != 0) {
+            ADD_FAILURE() << "the first run does not play; stderr: " << game.errorOutput();
+            return false;
+        }
+        return true;
+    }
+    std::string skipped = "needs root";
+
     bool bindSocket(const std::string& path) {
         socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
@@ -92,12 +149,15 @@ class Surroundings : public GameWindowTest, public testing::WithParamInterface<C
 
   protected:
     void TearDown() override {
-        if (socketFd >= 0) {
-            close(socketFd);
+        for (const int fd : {socketFd, heldFd}) {
+            if (fd >= 0) {
+                close(fd);
+            }
         }
     }
 
     int socketFd = -1;
+    int heldFd = -1;
     std::unique_ptr<GameProcess> first;
 };
 
@@ -117,13 +177,48 @@ std::function<bool(Surroundings&, GameOptions&)> launching(const char* variable,
     };
 }
 
-// Runs as nobody where the tests run as root; anyone else cannot write a directory of root's.
-bool asAnotherUser(GameOptions& o) {
+// Runs as nobody where the tests run as root (anyone else runs as themselves), with a shared
+// temporary directory of the case's own for the lock, since nobody cannot reach root's runtime
+// directory.
+bool asAnotherUser(Surroundings& s, GameOptions& o) {
     Surroundings::launched(o, "LAUNCH_AS_OTHER_USER", "1");
+    s.privateTempDir(o);
     return true;
 }
 
 constexpr uid_t NOBODY = 65534;
+
+// The user the game runs as in asAnotherUser.
+uid_t gamesUser() {
+    return getuid() == 0 ? NOBODY : getuid();
+}
+
+// Hands a directory of the case to the game's user, and lets that user reach it.
+bool giveToTheGamesUser(Surroundings& s, const std::string& path) {
+    s.letOthersIn();
+    return made(chown(path.c_str(), gamesUser(), gamesUser()), "a directory of the game's user");
+}
+
+// Started with `binds` ("<from>:<onto>,...") bound over the system's files; false, with the
+// reason, where this machine gives no mount namespace.
+bool binding(Surroundings& s, GameOptions& o, const std::string& binds) {
+    const std::string why = Surroundings::whyNoMountNamespace();
+    if (!why.empty()) {
+        return s.skip(why);
+    }
+    Surroundings::launched(o, "LAUNCH_BIND", binds);
+    return true;
+}
+
+// A fonts.conf that names no font directories, at `path`; only a cache directory beside it, of
+// which fontconfig would otherwise warn.
+bool writeEmptyFontConfiguration(const std::string& path) {
+    const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+    std::filesystem::create_directories(directory);
+    std::ofstream(path) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
+                        << (directory / "cache").string() << "</cachedir></fontconfig>\n";
+    return std::filesystem::exists(path);
+}
 
 // Started with these of its standard descriptors closed ("012": all three), after `trigger` has
 // made the surroundings in which a line is written on standard error.
@@ -146,9 +241,33 @@ bool unreadableFontConfiguration(Surroundings&, GameOptions& o) {
 
 // A configuration that names no font directories: there are no fonts at all.
 bool noFonts(Surroundings& s, GameOptions& o) {
-    std::ofstream(s.inWork("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
     o.extraEnvironment.emplace_back("FONTCONFIG_FILE", s.inWork("fonts.conf"));
-    return true;
+    return writeEmptyFontConfiguration(s.inWork("fonts.conf"));
+}
+
+// The system's own configuration, with every directory that it takes fonts from empty. Its
+// caches are of the case's own too: fontconfig would put what it finds there in place of the
+// machine's.
+bool noFontsInstalled(Surroundings& s, GameOptions& o) {
+    std::string binds;
+    for (const char* hidden :
+         {"/usr/share/fonts", "/usr/local/share/fonts", "/var/cache/fontconfig"}) {
+        if (std::filesystem::is_directory(hidden)) {
+            const std::string empty = s.inWork("empty" + std::to_string(binds.size()));
+            std::filesystem::create_directory(empty);
+            binds += (binds.empty() ? "" : ",") + empty + ":" + hidden;
+        }
+    }
+    o.extraEnvironment.emplace_back("XDG_CACHE_HOME", s.inWork("cache"));
+    return binding(s, o, binds);
+}
+
+// Where nothing but a file of mode 0000 stands at /dev/null.
+bool unopenableNullDevice(Surroundings& s, GameOptions& o) {
+    const std::string sealed = s.inWork("sealed");
+    std::ofstream(sealed).put('\n');
+    return made(chmod(sealed.c_str(), 0), "a file of mode 0000") &&
+           binding(s, o, sealed + ":/dev/null") && asAnotherUser(s, o);
 }
 
 const Case CASES[] = {
@@ -205,15 +324,58 @@ const Case CASES[] = {
          if (!s.startFirstCopy(o)) {
              return false;
          }
-         return asAnotherUser(o);
+         return asAnotherUser(s, o);
      },
      Outcome::Plays, ""},
-    {"LockDirectoryNotWritable",
+    {"SharedDirectoryNotWritable",
      [](Surroundings& s, GameOptions& o) {
-         s.forbidWritingTheRunDirectory();
-         return asAnotherUser(o);
+         if (getuid() != 0) {
+             return false;  // skipped in the test: anyone else can write a directory of their own
+         }
+         const std::string shared = s.privateTempDir(o);
+         chmod(shared.c_str(), 0755);
+         return asAnotherUser(s, o);
      },
-     Outcome::Refused, "Tarvokin.lock: Permission denied"},
+     Outcome::Refused, "cannot make the lock's directory "},
+    {"AnotherUsersClosedDirectoryInTheLocksPlace",
+     [](Surroundings& s, GameOptions& o) {
+         if (getuid() != 0) {
+             return false;  // skipped in the test: only root can start a copy as another user
+         }
+         const std::string own = Surroundings::ownSharedDirectory(s.shareTempDir(o), NOBODY);
+         return made(mkdir(own.c_str(), 0700), "a directory") && asAnotherUser(s, o);
+     },
+     Outcome::Refused, "-65534 belongs to another user (uid 0)"},
+    // A runtime directory that all may write, as /tmp, where a neighbour holds a lock file of
+    // the game's name: the lock is taken in the user's own directory instead.
+    {"RuntimeDirectoryOpenToAllWithANeighboursLock",
+     [](Surroundings& s, GameOptions& o) {
+         s.privateTempDir(o);
+         return made(chmod(s.runDir().c_str(), 01777), "a directory open to all") &&
+                made(s.holdLock(s.lockInRun()) ? 0 : -1, "a held lock");
+     },
+     Outcome::Plays, ""},
+    // A umask that masks the owner's bits leaves nothing that refuses the next start.
+    {"StrictUmaskThenAnotherInTheRuntimeDirectory",
+     [](Surroundings& s, GameOptions& o) {
+         if (!giveToTheGamesUser(s, s.runDir()) || !asAnotherUser(s, o)) {
+             return false;
+         }
+         GameOptions first = o;
+         Surroundings::launched(first, "LAUNCH_UMASK", "0777");
+         return s.playOnce(first);
+     },
+     Outcome::Plays, ""},
+    {"StrictUmasksInTheSharedDirectory",
+     [](Surroundings& s, GameOptions& o) {
+         s.shareTempDir(o);
+         asAnotherUser(s, o);
+         GameOptions first = o;
+         Surroundings::launched(first, "LAUNCH_UMASK", "0777");
+         Surroundings::launched(o, "LAUNCH_UMASK", "0277");
+         return s.playOnce(first);
+     },
+     Outcome::Plays, ""},
     {"ReportIsAFifo",
      [](Surroundings& s, GameOptions&) {
          return made(mkfifo(s.inWork("Log.txt").c_str(), 0644), "a FIFO");
@@ -277,7 +439,36 @@ const Case CASES[] = {
     {"InputAndOutputClosedWithTheKitsLine",
      [](Surroundings& s, GameOptions& o) { return closing("01", s, o, reportIsADirectory); },
      Outcome::Plays, "Log.txt is a directory"},
-    {"NoFontsAtAll", noFonts, Outcome::Refused, "fontconfig lists no fonts at all"},
+    // Nothing to take the numbers of closed standard descriptors but pipes.
+    {"AllStandardClosedWithoutTheNullDevice",
+     [](Surroundings& s, GameOptions& o) {
+         chmod(s.inWork("").c_str(), 0777);  // for the report, which the game's user cannot write
+         return closing("012", s, o, reportIsADirectory) && unopenableNullDevice(s, o);
+     },
+     Outcome::Plays, nullptr},
+    // Quit signals blocked by the launcher still end the game.
+    {"TerminateBlockedByTheLauncher", launching("LAUNCH_BLOCKED_SIGNALS", "1"), Outcome::Plays, "",
+     SIGTERM},
+    {"InterruptBlockedByTheLauncher", launching("LAUNCH_BLOCKED_SIGNALS", "1"), Outcome::Plays, "",
+     SIGINT},
+    {"NoFontsAtAll", noFonts, Outcome::Refused,
+     "fontconfig lists no fonts at all (check its configuration, FONTCONFIG_FILE=/"},
+    {"NoFontsInTheConfigurationOfFontconfigPath",
+     [](Surroundings& s, GameOptions& o) {
+         o.extraEnvironment.emplace_back("FONTCONFIG_PATH", s.inWork("conf"));
+         return writeEmptyFontConfiguration(s.inWork("conf/fonts.conf"));
+     },
+     Outcome::Refused,
+     "fontconfig lists no fonts at all (check its configuration, FONTCONFIG_PATH=/"},
+    {"NoFontsInTheConfigurationOfASysroot",
+     [](Surroundings& s, GameOptions& o) {
+         o.extraEnvironment.emplace_back("FONTCONFIG_SYSROOT", s.inWork("root"));
+         return writeEmptyFontConfiguration(s.inWork("root/etc/fonts/fonts.conf"));
+     },
+     Outcome::Refused,
+     "fontconfig lists no fonts at all (check its configuration, FONTCONFIG_SYSROOT=/"},
+    {"NoFontsInstalled", noFontsInstalled, Outcome::Refused,
+     "no usable Japanese font: no fonts are installed (install the package fonts-ipafont-gothic)"},
     // Under a file-size limit the report is cut or not written, and the game plays.
     {"NoRoomForTheReport", launching("LAUNCH_FILE_SIZE", "0"), Outcome::Plays, nullptr},
     {"RoomForTenBytesOfTheReport", launching("LAUNCH_FILE_SIZE", "10"), Outcome::Plays, nullptr},
@@ -288,7 +479,7 @@ TEST_P(Surroundings, PlayOrAreRefusedWithACause) {
     GameOptions o = options();
     if (!c.setup(*this, o)) {
         if (!HasFailure()) {
-            GTEST_SKIP() << "needs root";
+            GTEST_SKIP() << skipped;
         }
         return;
     }
@@ -297,11 +488,12 @@ TEST_P(Surroundings, PlayOrAreRefusedWithACause) {
         ASSERT_EQ(game.waitExit(EXIT_TIMEOUT), 1) << game.errorOutput();
         EXPECT_EQ(client.windowOf(game.pid(), 0ms), 0u) << "a window";
     } else {
-        const Window window = client.windowOf(game.pid(), EXIT_TIMEOUT);
-        ASSERT_NE(window, 0u) << "no window; stderr: " << game.errorOutput();
-        ASSERT_TRUE(waitUntil([&] { return showsTitle(client.screenshot(window)); }, EXIT_TIMEOUT))
-            << "no title";
-        if (c.outcome == Outcome::Plays) {
+        const Window window = titleWindow(game);
+        ASSERT_NE(window, 0u) << "no title; stderr: " << game.errorOutput();
+        if (c.outcome == Outcome::Plays && c.quitBy != 0) {
+            game.signal(c.quitBy);
+            EXPECT_EQ(game.waitExit(EXIT_TIMEOUT), 0) << game.errorOutput();
+        } else if (c.outcome == Outcome::Plays) {
             client.requestClose(window);
             EXPECT_EQ(game.waitExit(EXIT_TIMEOUT), 0) << game.errorOutput();
         } else {

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -104,5 +105,20 @@ TEST_P(StandardDescriptors, ClosedOnesAreOpenedOnSomethingHarmless) {
 
 INSTANTIATE_TEST_SUITE_P(Combinations, StandardDescriptors,
                          testing::Combine(testing::Range(0u, 8u), testing::Bool()), caseName);
+
+// Where no descriptor can be had at all, the call says so rather than leaving one closed.
+TEST(StandardDescriptorsWithoutRoom, AreAFailure) {
+    const pid_t child = fork();
+    if (child == 0) {
+        close(STDERR_FILENO);
+        const rlimit two{2, 2};  // 0 and 1 only
+        setrlimit(RLIMIT_NOFILE, &two);
+        _exit(openMissingStandardDescriptors() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "said to have filled descriptor 2";
+}
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/Keyboard.h"
 #include "platform/MessagePump.h"
 #include "platform/Mouse.h"
+#include "platform/OneLine.h"
 #include "platform/OutOfMemory.h"
 #include "platform/Platform.h"
 #include "platform/QuitSignals.h"
@@ -38,6 +39,7 @@
 #include "platform/Window.h"
 #include "platform/WriteSignals.h"
 #include "platform/XConnection.h"
+#include "platform/XDisplayProbe.h"
 
 namespace {
 
@@ -95,10 +97,13 @@ std::string sdlVersions() {
            std::to_string(ttf->minor) + "." + std::to_string(ttf->patch);
 }
 
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
 bool hasDisplayVariable() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x != nullptr && x[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
 std::string displayName() {
@@ -112,19 +117,44 @@ std::string displayName() {
 
 // What the display's libraries said (a server's refusal, say), on one line, then SDL's error.
 std::string unreachableReason(const std::string& messages) {
-    std::string said;
-    for (char c : messages) {
-        const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t';
-        if (!space) {
-            said += c;
-        } else if (!said.empty() && said.back() != ' ') {
-            said += ' ';
-        }
-    }
-    if (!said.empty() && said.back() == ' ') {
-        said.pop_back();
-    }
+    const std::string said = onOneLine(messages);
     return said.empty() ? SDL_GetError() : said + " (" + SDL_GetError() + ")";
+}
+
+// Whether SDL's video failed on an X display: DISPLAY names one and X11 was among the drivers.
+bool xWasTried() {
+    return isSet("DISPLAY") && listsDriver(driversToTry(), "x11");
+}
+
+// Whether all that the libraries wrote while SDL's video started came from Xlib: SDL tried its
+// X11 driver first and got no further, having started it, or having no other to try.
+bool onlyXlibSpoke() {
+    const std::string drivers = driversToTry();
+    const bool x11First = listsDriver(drivers.substr(0, drivers.find(',')), "x11");
+    return x11First &&
+           (drivers.find(',') == std::string::npos || SDL_GetError() != drivers + " not available");
+}
+
+// Why the X display cannot be used, as `x` found it. The other drivers that SDL went on to try
+// speak only where their own display is asked for: without WAYLAND_DISPLAY, Wayland's complaint
+// about XDG_RUNTIME_DIR, say, would send the user after the wrong cause.
+std::string xSideReason(const XDisplayProbe& x, const std::string& messages) {
+    const bool waylandAsked = isSet("WAYLAND_DISPLAY");
+    if (x.outcome == XDisplayProbe::Outcome::Opens) {
+        if (waylandAsked || onlyXlibSpoke()) {
+            return unreachableReason(messages);
+        }
+        return "the X server at " + x.where + " lets the program in now, but did not a moment ago";
+    }
+    if (!waylandAsked) {
+        return x.cause;
+    }
+    std::string others = messages;
+    const std::size_t xlib = x.xlibSaid.empty() ? std::string::npos : others.find(x.xlibSaid);
+    if (xlib != std::string::npos) {
+        others.erase(xlib, x.xlibSaid.size());
+    }
+    return x.cause + "; " + unreachableReason(others);
 }
 
 std::string descriptorShortage() {
@@ -282,8 +312,16 @@ int startKit(StartAttempt& attempt) {
         if (noDescriptors) {
             return attempt.fail("cannot reach the display " + displayName(), descriptorShortage());
         }
-        return attempt.libraryFailed("cannot reach the display " + displayName(),
-                                     unreachableReason(messages));
+        const std::string what = "cannot reach the display " + displayName();
+        const std::string said = unreachableReason(messages);
+        if (saysOutOfMemory(said) || !xWasTried()) {
+            return attempt.libraryFailed(what, said);
+        }
+        const XDisplayProbe x = probeXDisplay(std::getenv("DISPLAY"));
+        if (x.outcome == XDisplayProbe::Outcome::OutOfMemory) {
+            return attempt.outOfMemory();
+        }
+        return attempt.fail(what, xSideReason(x, messages));
     }
     std::fputs(messages.c_str(), stderr);
     attempt.videoStarted = true;

@@ -2,11 +2,27 @@
 
 #include <SDL2/SDL_hints.h>
 #include <SDL2/SDL_video.h>
+#include <strings.h>
+
+#include <algorithm>
 
 namespace {
 
 bool drawsNowhere(const std::string& name) {
     return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+std::vector<std::string> availableDrivers() {
+    std::vector<std::string> available;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        available.emplace_back(SDL_GetVideoDriver(i));
+    }
+    return available;
+}
+
+std::string chosenDrivers() {
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return chosen != nullptr ? chosen : "";
 }
 
 }  // namespace
@@ -22,16 +38,36 @@ std::string windowingDrivers(const std::vector<std::string>& available) {
 }
 
 void preferWindowingDrivers() {
-    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (chosen != nullptr && chosen[0] != '\0') {
+    if (!chosenDrivers().empty()) {
         return;
     }
-    std::vector<std::string> available;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        available.emplace_back(SDL_GetVideoDriver(i));
-    }
-    const std::string list = windowingDrivers(available);
+    const std::string list = windowingDrivers(availableDrivers());
     if (!list.empty()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
     }
+}
+
+bool listsDriver(const std::string& list, const std::string& driver) {
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        if (end - start == driver.size() &&
+            strncasecmp(list.c_str() + start, driver.c_str(), driver.size()) == 0) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string driversToTry() {
+    const std::string chosen = chosenDrivers();
+    if (!chosen.empty()) {
+        return chosen;
+    }
+    // Without a choice SDL tries every driver it has.
+    std::string list;
+    for (const std::string& name : availableDrivers()) {
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
 }

@@ -14,3 +14,10 @@ std::string windowingDrivers(const std::vector<std::string>& available);
 // Before SDL's video starts: unless the user has chosen a driver, SDL tries only the drivers
 // that open real windows.
 void preferWindowingDrivers();
+
+// Whether `list`, comma-separated as SDL_VIDEODRIVER takes it, names `driver`, in any case as
+// SDL compares them.
+bool listsDriver(const std::string& list, const std::string& driver);
+
+// The drivers that SDL tries when its video starts, in order, as SDL_VIDEODRIVER lists them.
+std::string driversToTry();

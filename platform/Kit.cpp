@@ -97,9 +97,14 @@ std::string sdlVersions() {
            std::to_string(ttf->minor) + "." + std::to_string(ttf->patch);
 }
 
-bool isSet(const char* variable) {
+// The variable's value where it is set and not empty.
+std::optional<std::string> setValue(const char* variable) {
     const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != '\0';
+    return value != nullptr && value[0] != '\0' ? std::optional<std::string>(value) : std::nullopt;
+}
+
+bool isSet(const char* variable) {
+    return setValue(variable).has_value();
 }
 
 bool hasDisplayVariable() {
@@ -107,12 +112,7 @@ bool hasDisplayVariable() {
 }
 
 std::string displayName() {
-    const char* x = std::getenv("DISPLAY");
-    if (x != nullptr && x[0] != '\0') {
-        return x;
-    }
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland != nullptr ? wayland : "";
+    return setValue("DISPLAY").value_or(setValue("WAYLAND_DISPLAY").value_or(""));
 }
 
 // What the display's libraries said (a server's refusal, say), on one line, then SDL's error.
@@ -126,25 +126,15 @@ bool xWasTried() {
     return isSet("DISPLAY") && listsDriver(driversToTry(), "x11");
 }
 
-// Whether all that the libraries wrote while SDL's video started came from Xlib: SDL tried its
-// X11 driver first and got no further, having started it, or having no other to try.
-bool onlyXlibSpoke() {
-    const std::string drivers = driversToTry();
-    const bool x11First = listsDriver(drivers.substr(0, drivers.find(',')), "x11");
-    return x11First &&
-           (drivers.find(',') == std::string::npos || SDL_GetError() != drivers + " not available");
-}
-
 // Why the X display cannot be used, as `x` found it. The other drivers that SDL went on to try
 // speak only where their own display is asked for: without WAYLAND_DISPLAY, Wayland's complaint
 // about XDG_RUNTIME_DIR, say, would send the user after the wrong cause.
 std::string xSideReason(const XDisplayProbe& x, const std::string& messages) {
     const bool waylandAsked = isSet("WAYLAND_DISPLAY");
     if (x.outcome == XDisplayProbe::Outcome::Opens) {
-        if (waylandAsked || onlyXlibSpoke()) {
-            return unreachableReason(messages);
-        }
-        return "the X server at " + x.where + " lets the program in now, but did not a moment ago";
+        return "the X server at " + x.where +
+               " lets the program in, but SDL's video did not start: " +
+               unreachableReason(waylandAsked ? messages : x.xlibSaid);
     }
     if (!waylandAsked) {
         return x.cause;
@@ -167,14 +157,9 @@ std::string descriptorShortage() {
 // Where no variable chose fontconfig's configuration, its own is in use, and the system has no
 // fonts; where one did, installing a font may not help. Names only what chose the files read.
 std::string whyNoFontsAtAll() {
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && value[0] != '\0' ? std::optional<std::string>(value)
-                                                    : std::nullopt;
-    };
-    const std::optional<std::string> sysroot = set("FONTCONFIG_SYSROOT");
-    const std::optional<std::string> path = set("FONTCONFIG_PATH");
-    const std::optional<std::string> file = set("FONTCONFIG_FILE");
+    const std::optional<std::string> sysroot = setValue("FONTCONFIG_SYSROOT");
+    const std::optional<std::string> path = setValue("FONTCONFIG_PATH");
+    const std::optional<std::string> file = setValue("FONTCONFIG_FILE");
     std::string chosen;
     const auto name = [&](const char* variable, const std::string& value) {
         chosen += (chosen.empty() ? "" : ", ") + std::string(variable) + "=" + value;
@@ -182,7 +167,7 @@ std::string whyNoFontsAtAll() {
     if (sysroot) {
         name("FONTCONFIG_SYSROOT", *sysroot);
     }
-    // An absolute FONTCONFIG_FILE is read wherever FONTCONFIG_PATH points.
+    // An absolute FONTCONFIG_FILE is read as named, whatever FONTCONFIG_PATH says.
     if (path && (!file || (*file)[0] != '/')) {
         name("FONTCONFIG_PATH", *path);
     }
@@ -420,7 +405,9 @@ int StartPlatform() {
         return -1;
     }
     if (!openMissingStandardDescriptors()) {
-        return -1;  // and no standard error to say so on
+        // Lost where the standard error is one of the closed ones.
+        writeErrorLine("cannot fill the closed standard descriptors", descriptorShortage().c_str());
+        return -1;
     }
     ignoreWriteSignals();
     StartAttempt attempt;

@@ -1,5 +1,6 @@
 #include "platform/QuitSignals.h"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <initializer_list>
@@ -30,6 +31,8 @@ void catchQuitSignals() {
     if (caught) {
         return;
     }
+    // Before the handlers, which a signal still pending from a blocked mask reaches at once.
+    quitSignal = 0;
     struct sigaction action {};
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
@@ -38,8 +41,7 @@ void catchQuitSignals() {
     sigaction(SIGTERM, &action, &previousTerminate);
     // A launcher may have left them blocked, and a blocked signal would never reach the handler.
     const sigset_t quits = quitSignals();
-    sigprocmask(SIG_UNBLOCK, &quits, &previousMask);
-    quitSignal = 0;
+    pthread_sigmask(SIG_UNBLOCK, &quits, &previousMask);
     caught = true;
 }
 
@@ -47,8 +49,8 @@ void releaseQuitSignals() {
     if (!caught) {
         return;
     }
-    sigaction(SIGINT, &previousInterrupt, nullptr);
-    sigaction(SIGTERM, &previousTerminate, nullptr);
+    // Blocked again first, so that one arriving meanwhile waits instead of meeting the old
+    // handler (or none) while it was still to be blocked.
     sigset_t reblocked;
     sigemptyset(&reblocked);
     for (const int number : {SIGINT, SIGTERM}) {
@@ -56,7 +58,9 @@ void releaseQuitSignals() {
             sigaddset(&reblocked, number);
         }
     }
-    sigprocmask(SIG_BLOCK, &reblocked, nullptr);
+    pthread_sigmask(SIG_BLOCK, &reblocked, nullptr);
+    sigaction(SIGINT, &previousInterrupt, nullptr);
+    sigaction(SIGTERM, &previousTerminate, nullptr);
     caught = false;
 }
 

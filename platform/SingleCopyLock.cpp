@@ -163,7 +163,12 @@ std::vector<LockPlace> lockPlaces(const char* runtimeDir, const char* tempDir,
     const std::string name = lockFileName(caption);
     std::vector<LockPlace> places;
     if (isAbsolutePath(runtimeDir)) {
-        places.push_back({runtimeDir, name, user, false});
+        // Without its trailing slashes, through which O_NOFOLLOW would follow a link.
+        std::string directory = runtimeDir;
+        while (directory.size() > 1 && directory.back() == '/') {
+            directory.pop_back();
+        }
+        places.push_back({directory, name, user, false});
     }
     const std::string stem = name.substr(0, name.size() - std::strlen(".lock"));
     places.push_back(

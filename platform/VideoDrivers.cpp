@@ -20,6 +20,18 @@ std::vector<std::string> availableDrivers() {
     return available;
 }
 
+// `names` that `keep` keeps, comma-separated as SDL_VIDEODRIVER takes them.
+template <typename Keep>
+std::string commaList(const std::vector<std::string>& names, Keep keep) {
+    std::string list;
+    for (const std::string& name : names) {
+        if (keep(name)) {
+            list += (list.empty() ? "" : ",") + name;
+        }
+    }
+    return list;
+}
+
 std::string chosenDrivers() {
     const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     return chosen != nullptr ? chosen : "";
@@ -28,13 +40,7 @@ std::string chosenDrivers() {
 }  // namespace
 
 std::string windowingDrivers(const std::vector<std::string>& available) {
-    std::string list;
-    for (const std::string& name : available) {
-        if (!drawsNowhere(name)) {
-            list += (list.empty() ? "" : ",") + name;
-        }
-    }
-    return list;
+    return commaList(available, [](const std::string& name) { return !drawsNowhere(name); });
 }
 
 void preferWindowingDrivers() {
@@ -65,9 +71,5 @@ std::string driversToTry() {
         return chosen;
     }
     // Without a choice SDL tries every driver it has.
-    std::string list;
-    for (const std::string& name : availableDrivers()) {
-        list += (list.empty() ? "" : ",") + name;
-    }
-    return list;
+    return commaList(availableDrivers(), [](const std::string&) { return true; });
 }

@@ -23,7 +23,8 @@ using Clock = std::chrono::steady_clock;
 // that drops the connection, and a failed start should not wait that long twice.
 constexpr auto ANSWER_TIME = std::chrono::seconds(3);
 constexpr int X_TCP_PORT = 6000;
-// xcb keeps a display number in an int; longer ones are taken as no number.
+// Longer display numbers are not taken as numbers here, although xcb would wrap them into an int;
+// no display has one.
 constexpr std::size_t MOST_DIGITS = 9;
 
 bool isNumber(const std::string& text) {
@@ -273,6 +274,12 @@ XDisplayProbe probeXDisplay(const std::string& name) {
             const Connect local = connectLocal(address.socket);
             if (local.error == 0) {
                 return openWithXlib(name, address, address.socket);
+            }
+            // A local socket does not wait for a connection: a full queue refuses it at once.
+            if (local.error == EAGAIN) {
+                return unreachable("the X server at " + address.socket +
+                                   " takes no more connections now (" + std::strerror(EAGAIN) +
+                                   ")");
             }
             if (address.thenTcp) {
                 const TcpConnect tcp = connectTcp(address);

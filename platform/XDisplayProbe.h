@@ -44,5 +44,7 @@ struct XDisplayProbe {
     std::string xlibSaid;
 };
 
-// Connects at most a few seconds to each address; only for a start that has failed.
+// Only for a start that has failed. A connection gets a few seconds (TCP: all of a host's
+// addresses together); the name lookup and Xlib's own opening, once a socket has connected, are
+// bounded only by the resolver and the server.
 XDisplayProbe probeXDisplay(const std::string& name);

@@ -11,6 +11,7 @@ struct QuitCase {
     const char* name;
     bool blockedBefore;  // as a launcher may leave both
     int sent;
+    bool sentBeforeCatching;  // and kept pending by the mask meanwhile
 };
 
 void PrintTo(const QuitCase& c, std::ostream* out) {
@@ -37,8 +38,13 @@ TEST_P(QuitSignals, ArriveWhileCaughtWhateverWasBlocked) {
         sigaddset(&quits, SIGINT);
         sigaddset(&quits, SIGTERM);
         sigprocmask(c.blockedBefore ? SIG_BLOCK : SIG_UNBLOCK, &quits, nullptr);
+        if (c.sentBeforeCatching) {
+            raise(c.sent);
+        }
         catchQuitSignals();
-        raise(c.sent);
+        if (!c.sentBeforeCatching) {
+            raise(c.sent);
+        }
         const bool arrived = quitSignalArrived();
         releaseQuitSignals();
         const bool maskBack =
@@ -51,13 +57,14 @@ TEST_P(QuitSignals, ArriveWhileCaughtWhateverWasBlocked) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QuitSignals,
-                         testing::Values(QuitCase{"Terminate", false, SIGTERM},
-                                         QuitCase{"Interrupt", false, SIGINT},
-                                         QuitCase{"TerminateBlockedByTheLauncher", true, SIGTERM},
-                                         QuitCase{"InterruptBlockedByTheLauncher", true, SIGINT}),
-                         [](const testing::TestParamInfo<QuitCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuitSignals,
+    testing::Values(QuitCase{"Terminate", false, SIGTERM, false},
+                    QuitCase{"Interrupt", false, SIGINT, false},
+                    QuitCase{"TerminateBlockedByTheLauncher", true, SIGTERM, false},
+                    QuitCase{"InterruptBlockedByTheLauncher", true, SIGINT, false},
+                    QuitCase{"TerminatePendingFromTheLauncher", true, SIGTERM, true},
+                    QuitCase{"InterruptPendingFromTheLauncher", true, SIGINT, true}),
+    [](const testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "/var/tmp",
                    1000,
                    {"/run/user/1000/Tarvokin.lock", "/var/tmp/Tarvokin-1000/Tarvokin.lock"}},
+        PlacesCase{"/run/user/1000//",
+                   nullptr,
+                   1000,
+                   {"/run/user/1000/Tarvokin.lock", "/tmp/Tarvokin-1000/Tarvokin.lock"}},
         PlacesCase{nullptr, nullptr, 1000, {"/tmp/Tarvokin-1000/Tarvokin.lock"}},
         PlacesCase{nullptr, nullptr, 0, {"/tmp/Tarvokin-0/Tarvokin.lock"}},
         PlacesCase{"", "/var/tmp", 65534, {"/var/tmp/Tarvokin-65534/Tarvokin.lock"}},
@@ -231,6 +235,7 @@ struct RuntimeCase {
     const char* name;
     std::function<bool(const std::string& path)> make;
     bool used;
+    const char* named = "";  // what follows the path in $XDG_RUNTIME_DIR
 };
 
 const RuntimeCase RUNTIME_CASES[] = {
@@ -262,6 +267,14 @@ const RuntimeCase RUNTIME_CASES[] = {
                 symlink((p + ".target").c_str(), p.c_str()) == 0;
      },
      false},
+    {"LinkNamedWithATrailingSlash",
+     [](const std::string& p) {
+         return mkdir((p + ".target").c_str(), 0700) == 0 &&
+                symlink((p + ".target").c_str(), p.c_str()) == 0;
+     },
+     false, "/"},
+    {"OwnNamedWithTrailingSlashes",
+     [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; }, true, "//"},
     {"RegularFile", [](const std::string& p) { return std::ofstream(p).good(); }, false},
     {"Missing", [](const std::string&) { return true; }, false},
 };
@@ -275,8 +288,9 @@ TEST_P(RuntimeDirectory, HoldsTheLockOnlyIfNoOneElseCanReachIt) {
     }
     const std::string shared = dir + "/shared";
     ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    const std::string named = runtime + GetParam().named;
     const std::vector<LockPlace> places =
-        lockPlaces(runtime.c_str(), shared.c_str(), "Tarvokin", getuid());
+        lockPlaces(named.c_str(), shared.c_str(), "Tarvokin", getuid());
     ASSERT_EQ(places.size(), 2u);
     EXPECT_EQ(takeAndLetGo(places), places[GetParam().used ? 0 : 1].path());
     if (!GetParam().used) {

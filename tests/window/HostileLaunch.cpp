@@ -45,8 +45,12 @@ const char* take(const char* name) {
     static char kept[MOST][512];
     static int used = 0;
     const char* value = std::getenv(name);
-    if (value == nullptr || used == MOST) {
+    if (value == nullptr) {
         return nullptr;
+    }
+    if (used == MOST || std::strlen(value) >= sizeof kept[used]) {
+        errno = E2BIG;
+        fail(name);
     }
     std::snprintf(kept[used], sizeof kept[used], "%s", value);
     unsetenv(name);

@@ -228,54 +228,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeftWithoutItsOwnersBits,
 
 constexpr uid_t NOBODY = 65534;
 
+// What the tables below put at a path: each returns false where it cannot be made.
+using Maker = std::function<bool(const std::string& path)>;
+
+// An own directory of this mode (chmod, so that the umask does not take bits away).
+Maker directoryOfMode(mode_t mode) {
+    return [mode](const std::string& p) {
+        return mkdir(p.c_str(), 0700) == 0 && chmod(p.c_str(), mode) == 0;
+    };
+}
+
+// A directory of nobody's, which only root can make.
+bool anotherUsersDirectory(const std::string& p) {
+    return getuid() == 0 && mkdir(p.c_str(), 0700) == 0 && chown(p.c_str(), NOBODY, NOBODY) == 0;
+}
+
+bool regularFile(const std::string& p) {
+    return std::ofstream(p).good();
+}
+
+// A symbolic link to an own directory beside it.
+bool linkToAnOwnDirectory(const std::string& p) {
+    return mkdir((p + ".target").c_str(), 0700) == 0 &&
+           symlink((p + ".target").c_str(), p.c_str()) == 0;
+}
+
 // What may stand at $XDG_RUNTIME_DIR. Only a directory of the user's own that no one else can
 // reach holds the lock; anything else is passed over for the user's own directory in the shared
 // one. `make` gets the path and returns false where this machine does not let the test make it.
 struct RuntimeCase {
     const char* name;
-    std::function<bool(const std::string& path)> make;
+    Maker make;
     bool used;
     const char* named = "";  // what follows the path in $XDG_RUNTIME_DIR
 };
 
 const RuntimeCase RUNTIME_CASES[] = {
-    {"OwnClosedToOthers", [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; }, true},
-    {"OpenToOthers",
-     [](const std::string& p) {
-         return mkdir(p.c_str(), 0700) == 0 && chmod(p.c_str(), 0755) == 0;
-     },
-     false},
-    {"SharedAsTmpIs",
-     [](const std::string& p) {
-         return mkdir(p.c_str(), 0700) == 0 && chmod(p.c_str(), 01777) == 0;
-     },
-     false},
-    {"ClosedToItsOwnerToo",
-     [](const std::string& p) {
-         return mkdir(p.c_str(), 0700) == 0 && chmod(p.c_str(), 0500) == 0;
-     },
-     false},
-    {"AnotherUsers",
-     [](const std::string& p) {
-         return getuid() == 0 && mkdir(p.c_str(), 0700) == 0 &&
-                chown(p.c_str(), NOBODY, NOBODY) == 0;
-     },
-     false},
-    {"LinkToAnOwnDirectory",
-     [](const std::string& p) {
-         return mkdir((p + ".target").c_str(), 0700) == 0 &&
-                symlink((p + ".target").c_str(), p.c_str()) == 0;
-     },
-     false},
-    {"LinkNamedWithATrailingSlash",
-     [](const std::string& p) {
-         return mkdir((p + ".target").c_str(), 0700) == 0 &&
-                symlink((p + ".target").c_str(), p.c_str()) == 0;
-     },
-     false, "/"},
-    {"OwnNamedWithTrailingSlashes",
-     [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; }, true, "//"},
-    {"RegularFile", [](const std::string& p) { return std::ofstream(p).good(); }, false},
+    {"OwnClosedToOthers", directoryOfMode(0700), true},
+    {"OpenToOthers", directoryOfMode(0755), false},
+    {"SharedAsTmpIs", directoryOfMode(01777), false},
+    {"ClosedToItsOwnerToo", directoryOfMode(0500), false},
+    {"AnotherUsers", anotherUsersDirectory, false},
+    {"LinkToAnOwnDirectory", linkToAnOwnDirectory, false},
+    {"LinkNamedWithATrailingSlash", linkToAnOwnDirectory, false, "/"},
+    {"OwnNamedWithTrailingSlashes", directoryOfMode(0700), true, "//"},
+    {"RegularFile", regularFile, false},
     {"Missing", [](const std::string&) { return true; }, false},
 };
 
@@ -308,35 +305,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, RuntimeDirectory, testing::ValuesIn(RUNTIME_CASE
 // returns false where this machine does not let the test make it.
 struct OwnDirectoryCase {
     const char* name;
-    std::function<bool(const std::string& path)> make;
+    Maker make;
     const char* refusal;  // what the error says after the path
 };
 
 const OwnDirectoryCase OWN_DIRECTORY_CASES[] = {
-    {"AnotherUsersDirectory",
-     [](const std::string& p) {
-         return getuid() == 0 && mkdir(p.c_str(), 0700) == 0 &&
-                chown(p.c_str(), NOBODY, NOBODY) == 0;
-     },
-     " belongs to another user (uid 65534)"},
-    {"OpenToOthers",
-     [](const std::string& p) {
-         return mkdir(p.c_str(), 0700) == 0 && chmod(p.c_str(), 0755) == 0;
-     },
-     " is open to other users (mode 0755, not 0700)"},
-    {"WritableByAll",
-     [](const std::string& p) {
-         return mkdir(p.c_str(), 0700) == 0 && chmod(p.c_str(), 01777) == 0;
-     },
-     " is open to other users (mode 1777, not 0700)"},
-    {"LinkToAnOwnDirectory",
-     [](const std::string& p) {
-         return mkdir((p + ".target").c_str(), 0700) == 0 &&
-                symlink((p + ".target").c_str(), p.c_str()) == 0;
-     },
-     " is a symbolic link, not a directory"},
-    {"RegularFile", [](const std::string& p) { return std::ofstream(p).good(); },
-     " is a regular file, not a directory"},
+    {"AnotherUsersDirectory", anotherUsersDirectory, " belongs to another user (uid 65534)"},
+    {"OpenToOthers", directoryOfMode(0755), " is open to other users (mode 0755, not 0700)"},
+    {"WritableByAll", directoryOfMode(01777), " is open to other users (mode 1777, not 0700)"},
+    {"LinkToAnOwnDirectory", linkToAnOwnDirectory, " is a symbolic link, not a directory"},
+    {"RegularFile", regularFile, " is a regular file, not a directory"},
     {"Fifo", [](const std::string& p) { return mkfifo(p.c_str(), 0600) == 0; },
      " is a FIFO, not a directory"},
 };

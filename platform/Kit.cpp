@@ -19,7 +19,9 @@
 #include "platform/BackBuffer.h"
 #include "platform/BackScreen.h"
 #include "platform/DescriptorLimit.h"
+#include "platform/DisplayWait.h"
 #include "platform/ErrorLine.h"
+#include "platform/HeldKeys.h"
 #include "platform/Keyboard.h"
 #include "platform/MessagePump.h"
 #include "platform/Mouse.h"
@@ -72,6 +74,9 @@ struct Running {
     TextCache* text;
     BackScreen* screen;
     WindowState windowState;
+    Display* x;      // SDL's connection to the X display; null under another driver
+    bool presented;  // the back screen has been shown at least once
+    HeldKeys held;
 };
 
 Running kit{};
@@ -259,6 +264,31 @@ struct StartAttempt {
     }
 };
 
+void present(WindowState& state) {
+    presentToWindow(kit.window, *kit.screen, state.sizeChanged);
+    state.sizeChanged = false;
+    state.exposed = false;
+    kit.presented = true;
+}
+
+// The pause comes between a present and the next frame's drawing, so the back screen holds
+// exactly what was shown last.
+void repaintLastFrame(WindowState& state) {
+    if (kit.presented) {
+        present(state);
+    }
+}
+
+void waitWhilePaused(std::chrono::milliseconds most) {
+    if (kit.x != nullptr) {
+        waitForDisplay(kit.x, most);
+    } else {
+        SDL_Delay(1);
+    }
+}
+
+constexpr PauseHooks PAUSE{repaintLastFrame, waitWhilePaused};
+
 int startKit(StartAttempt& attempt) {
     StartupReport& report = attempt.report;
     report.add("start", startTime());
@@ -359,6 +389,8 @@ int startKit(StartAttempt& attempt) {
                                   : "the kit's own pixels, converted at each present");
     attempt.opened.text = new TextCache(attempt.opened.font);
     attempt.opened.windowState = NEW_WINDOW_STATE;
+    attempt.opened.x = xDisplayOf(attempt.opened.window);
+    attempt.opened.held.start(attempt.opened.x);
     attempt.opened.started = true;
 
     attempt.step = "writing the start-up report";
@@ -434,7 +466,7 @@ int ProcessMessage() {
     if (!kit.started) {
         return -1;
     }
-    return pumpMessages(kit.windowState);
+    return pumpMessages(kit.windowState, PAUSE);
 }
 
 int WaitMilliseconds(int milliseconds) {
@@ -452,6 +484,13 @@ int ReadKeyStates(unsigned char* states) {
     int count = 0;
     const Uint8* sdlStates = SDL_GetKeyboardState(&count);
     translateKeyStates(sdlStates, count, states);
+    if (kit.started) {
+        if (kit.windowState.refocused) {
+            kit.held.retake();
+            kit.windowState.refocused = false;
+        }
+        kit.held.addTo(states);
+    }
     return 0;
 }
 
@@ -496,8 +535,7 @@ int PresentBackBuffer() {
     if (!kit.started) {
         return -1;
     }
-    presentToWindow(kit.window, *kit.screen, kit.windowState.sizeChanged);
-    kit.windowState.sizeChanged = false;
+    present(kit.windowState);
     return 0;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/MessagePump.h"
 
-#include <SDL2/SDL_timer.h>
-
 #include <algorithm>
 #include <thread>
 
@@ -16,7 +14,6 @@ namespace {
 // second connection, which can reach the server after the window is gone and end the program on
 // exit.)
 constexpr std::chrono::milliseconds WAIT_SLICE{20};
-constexpr Uint32 INACTIVE_POLL_MS = 1;
 
 void applyWindowEvent(WindowState& state, Uint8 what) {
     switch (what) {
@@ -28,6 +25,7 @@ void applyWindowEvent(WindowState& state, Uint8 what) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             state.focusLost = false;
+            state.refocused = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -40,6 +38,9 @@ void applyWindowEvent(WindowState& state, Uint8 what) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             state.sizeChanged = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            state.exposed = true;
             break;
         default:
             break;
@@ -70,10 +71,14 @@ bool isActive(const WindowState& state) {
     return !state.focusLost && !state.minimised;
 }
 
-int pumpMessages(WindowState& state) {
+int pumpMessages(WindowState& state, const PauseHooks& pause) {
     drainEvents(state);
     while (!state.closed && !isActive(state)) {
-        SDL_Delay(INACTIVE_POLL_MS);
+        if (state.exposed) {
+            pause.repaint(state);
+            state.exposed = false;
+        }
+        pause.wait(PAUSE_WAIT_MOST);
         drainEvents(state);
     }
     return state.closed ? -1 : 0;

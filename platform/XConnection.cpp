@@ -1,5 +1,6 @@
 #include "platform/XConnection.h"
 
+#include <SDL2/SDL_syswm.h>
 #include <SDL2/SDL_video.h>
 #include <X11/Xlib.h>
 
@@ -22,4 +23,13 @@ void watchXConnection() {
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
         XSetIOErrorHandler(onConnectionLost);
     }
+}
+
+Display* xDisplayOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
 }

@@ -123,3 +123,100 @@ TEST_F(Waiting, EndsEarlyWhenTheWindowIsClosedMeanwhile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pause's hooks as a script: each wait hands SDL the next step's events, and every call is
+// counted. Plain function pointers reach the script through these.
+struct PauseScript {
+    std::vector<std::vector<SDL_Event>> afterWait;
+    int waits = 0;
+    int repaints = 0;
+    std::chrono::milliseconds longestWait{0};
+};
+
+PauseScript* script = nullptr;
+
+void pushAll(const std::vector<SDL_Event>& events) {
+    for (SDL_Event event : events) {
+        SDL_PushEvent(&event);
+    }
+}
+
+void countRepaint(WindowState& /*state*/) {
+    ++script->repaints;
+}
+
+// After the script's last step, a focus gained ends any pause, so that no case can hang.
+void nextStep(std::chrono::milliseconds most) {
+    script->longestWait = std::max(script->longestWait, most);
+    const std::size_t step = static_cast<std::size_t>(script->waits++);
+    pushAll(step < script->afterWait.size()
+                ? script->afterWait[step]
+                : std::vector<SDL_Event>{windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+}
+
+struct PauseCase {
+    const char* name;
+    bool exposedBefore;  // an exposure after the last present, taken in by an earlier wait
+    std::vector<SDL_Event> waiting;
+    std::vector<std::vector<SDL_Event>> afterWait;
+    int result;
+    int waits;
+    int repaints;
+};
+
+void PrintTo(const PauseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Pause : public testing::TestWithParam<PauseCase> {
+  protected:
+    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+    void TearDown() override {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        script = nullptr;
+    }
+};
+
+TEST_P(Pause, RepaintsOnlyExposuresWhilePausedAndWaitsBetweenLooks) {
+    const PauseCase& c = GetParam();
+    PauseScript run{c.afterWait};
+    script = &run;
+    WindowState state = NEW_WINDOW_STATE;
+    state.exposed = c.exposedBefore;
+    pushAll(c.waiting);
+    EXPECT_EQ(pumpMessages(state, PauseHooks{countRepaint, nextStep}), c.result);
+    EXPECT_EQ(run.waits, c.waits);
+    EXPECT_EQ(run.repaints, c.repaints);
+    EXPECT_LE(run.longestWait, PAUSE_WAIT_MOST);
+}
+
+const SDL_Event LOST = windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+const SDL_Event GAINED = windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+const SDL_Event EXPOSED = windowEvent(SDL_WINDOWEVENT_EXPOSED);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Pause,
+    testing::Values(
+        // While the game runs, its next frame repaints.
+        PauseCase{"ExposedWhileRunning", false, {EXPOSED}, {}, 0, 0, 0},
+        PauseCase{"PausedWithoutExposure", false, {LOST}, {{}, {GAINED}}, 0, 2, 0},
+        PauseCase{"ExposedAsThePauseBegins", false, {LOST, EXPOSED}, {{GAINED}}, 0, 1, 1},
+        PauseCase{"ExposedBeforeThePause", true, {LOST}, {{GAINED}}, 0, 1, 1},
+        PauseCase{"ExposedTwiceWhilePaused", false, {LOST}, {{EXPOSED}, {}, {EXPOSED}}, 0, 4, 2},
+        // Several exposures between two looks are one repaint.
+        PauseCase{"ExposedThriceAtOnce", false, {LOST}, {{EXPOSED, EXPOSED, EXPOSED}}, 0, 2, 1},
+        PauseCase{"MappedAgainWhileInactive",
+                  false,
+                  {LOST, windowEvent(SDL_WINDOWEVENT_HIDDEN)},
+                  {{windowEvent(SDL_WINDOWEVENT_SHOWN), EXPOSED}, {}},
+                  0,
+                  3,
+                  1},
+        PauseCase{
+            "ClosedWhilePaused", false, {LOST}, {{EXPOSED}, {plainEvent(SDL_QUIT)}}, -1, 2, 1},
+        PauseCase{"ClosedBeforeThePause", false, {LOST, plainEvent(SDL_QUIT)}, {}, -1, 0, 0}),
+    [](const testing::TestParamInfo<PauseCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+
+// Keys that are already down when the window gets the focus back. SDL forgets every key when the
+// focus goes and, when it comes back, takes again only the modifiers, and the X server repeats
+// only the last key pressed (nothing where autorepeat is off); so a key held all along would read
+// as up. The kit asks the server which keys are down instead, and reads them as held until the
+// server says they are up. Plain data: nothing runs to build it.
+class HeldKeys {
+  public:
+    // `display`: SDL's connection to the X display, or null under another video driver, where
+    // nothing is ever held here.
+    void start(Display* display);
+    // The focus has come back: the keys down now are held.
+    void retake();
+    // Marks the held keys in `states` (256 entries by DirectInput code), once the server has
+    // said which of them are still down; asks nothing while none is held.
+    void addTo(unsigned char* states);
+
+  private:
+    Display* display = nullptr;
+    bool knownNumbering = false;  // the server numbers its keys as the kernel does
+    bool any = false;
+    std::array<char, 32> down{};  // as XQueryKeymap gives them: bit k of byte k / 8 is key code k
+};
+
+// Marks in `states` the keys of `keymap` (XQueryKeymap's bits by X key code) that the kit reads,
+// on a server that numbers its keys as the kernel does.
+void markKeysDown(const std::array<char, 32>& keymap, unsigned char* states);

@@ -254,6 +254,20 @@ void XClient::requestClose(Window window) {
 
 constexpr int OTHER_WINDOW_SIZE = 100;
 
+namespace {
+
+bool mapStateIs(Display* connection, Window window, int state) {
+    return waitUntil(
+        [&] {
+            XWindowAttributes attributes;
+            return XGetWindowAttributes(connection, window, &attributes) != 0 &&
+                   attributes.map_state == state;
+        },
+        5000ms);
+}
+
+}  // namespace
+
 Window XClient::createWindow(const std::string& name) {
     const int screen = DefaultScreen(connection);
     // In the screen's bottom-right corner, clear of a centred 640 x 512 window.
@@ -263,16 +277,41 @@ Window XClient::createWindow(const std::string& name) {
         connection, RootWindow(connection, screen), x, y, OTHER_WINDOW_SIZE, OTHER_WINDOW_SIZE, 0,
         BlackPixel(connection, screen), WhitePixel(connection, screen));
     XStoreName(connection, window, name.c_str());
+    return map(window) ? window : 0;
+}
+
+Window XClient::createWindowOver(Window target, const std::string& name) {
+    const int screen = DefaultScreen(connection);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(connection, target, RootWindow(connection, screen), 0, 0, &x, &y, &child);
+    const Window window =
+        XCreateSimpleWindow(connection, RootWindow(connection, screen), x + 50, y + 50, 400, 350, 0,
+                            BlackPixel(connection, screen), BlackPixel(connection, screen));
+    XStoreName(connection, window, name.c_str());
+    return map(window) ? window : 0;
+}
+
+bool XClient::unmap(Window window) {
+    XUnmapWindow(connection, window);
+    XSync(connection, False);
+    return mapStateIs(connection, window, IsUnmapped);
+}
+
+bool XClient::map(Window window) {
     XMapWindow(connection, window);
     XSync(connection, False);
-    const bool mapped = waitUntil(
-        [&] {
-            XWindowAttributes attributes;
-            return XGetWindowAttributes(connection, window, &attributes) != 0 &&
-                   attributes.map_state == IsViewable;
-        },
-        5000ms);
-    return mapped ? window : 0;
+    return mapStateIs(connection, window, IsViewable);
+}
+
+void XClient::setAutoRepeat(bool on) {
+    if (on) {
+        XAutoRepeatOn(connection);
+    } else {
+        XAutoRepeatOff(connection);
+    }
+    XSync(connection, False);
 }
 
 void XClient::focus(Window window) {

@@ -47,6 +47,15 @@ class XClient {
     // Another top-level window, 100 x 100 in the screen's bottom-right corner, mapped; 0 on
     // failure.
     Window createWindow(const std::string& name);
+    // A black top-level window over part of `target`: its title box and player square, (50, 50)
+    // to (450, 400) of its client area, mapped; 0 on failure.
+    Window createWindowOver(Window target, const std::string& name);
+    // Unmaps or maps a window, and waits (at most 5 s) until the server has done it. False if it
+    // has not.
+    bool unmap(Window window);
+    bool map(Window window);
+    // The server's key repeat, for every key.
+    void setAutoRepeat(bool on);
     void focus(Window window);
     // On top of the others and with the keyboard focus, as a click on it would leave it.
     void bringForward(Window window);

@@ -43,6 +43,7 @@ PhaseFigures measure(BenchSession& session, Running& program, Milliseconds lengt
     const pid_t pid = program.process->pid();
     const double cpuBefore = cpuSeconds(pid);
     const double scheduledBefore = scheduledSeconds(pid);
+    const long switchesBefore = contextSwitches(pid);
     const TimePoint from = BenchClock::now();
     const TimePoint to = from + length;
     for (TimePoint next = from + LOOK_EVERY; next < to; next += LOOK_EVERY) {
@@ -56,6 +57,7 @@ PhaseFigures measure(BenchSession& session, Running& program, Milliseconds lengt
     const double seconds = secondsBetween(from, BenchClock::now());
     figures.cpuPerSecond = (cpuSeconds(pid) - cpuBefore) / seconds;
     figures.scheduledPerSecond = (scheduledSeconds(pid) - scheduledBefore) / seconds;
+    figures.wakeupsPerSecond = static_cast<double>(contextSwitches(pid) - switchesBefore) / seconds;
     figures.peakKiB = peakResidentKiB(pid);
     std::this_thread::sleep_for(100ms);  // reports of the last presents still on their way
     figures.pace = presentFigures(
@@ -82,6 +84,21 @@ PhaseFigures titlePhase(BenchSession& session, Running& game, Milliseconds lengt
     std::this_thread::sleep_for(SETTLE);
     PhaseFigures figures = measure(session, game, length, nullptr);
     figures.screenAsExpected = pixelAt(session, game.window, PLAYER_X, PLAYER_Y) == WHITE;
+    game.process->pause();
+    return figures;
+}
+
+// Another top-level window of the driver's own takes the focus, as a click on it would without
+// a window manager; the game sees the focus go between two frames and pauses on its title.
+PhaseFigures pausedPhase(BenchSession& session, Running& game, Milliseconds length) {
+    bringBack(session, game);
+    std::this_thread::sleep_for(SETTLE);
+    const Window other = session.driver().createWindow("other");
+    session.driver().focus(other);
+    std::this_thread::sleep_for(SETTLE);
+    PhaseFigures figures = measure(session, game, length, nullptr);
+    figures.screenAsExpected = other != 0 && session.driver().focusedWindow() == other &&
+                               pixelAt(session, game.window, PLAYER_X, PLAYER_Y) == WHITE;
     game.process->pause();
     return figures;
 }
@@ -137,8 +154,8 @@ bool bringUp(BenchSession& session, Running& program, const GameOptions& options
 
 }  // namespace
 
-std::vector<PhasePair> runPhases(BenchSession& session, const Programs& programs,
-                                 Milliseconds length, std::string& error) {
+PhaseRuns runPhases(BenchSession& session, const Programs& programs, Milliseconds length,
+                    std::string& error) {
     Running game;
     Running reference;
     if (!bringUp(session, game, session.optionsFor(programs.game, "game"), error) ||
@@ -146,10 +163,14 @@ std::vector<PhasePair> runPhases(BenchSession& session, const Programs& programs
         return {};
     }
     reference.process->pause();
-    std::vector<PhasePair> phases(3);
+    PhaseRuns runs;
+    std::vector<PhasePair>& phases = runs.running;
+    phases.resize(3);
     phases[0].name = "title";
     phases[0].game = titlePhase(session, game, length);
     phases[0].reference = referencePhase(session, reference, length);
+    // While the game is still on its title, where a paused game rests.
+    runs.paused = pausedPhase(session, game, length);
     phases[1].name = "walking";
     phases[1].game = walkingPhase(session, game, length, phases[1].turns);
     phases[1].reference = referencePhase(session, reference, length);
@@ -158,5 +179,5 @@ std::vector<PhasePair> runPhases(BenchSession& session, const Programs& programs
     phases[2].reference = referencePhase(session, reference, length);
     game.process->end();
     reference.process->end();
-    return phases;
+    return runs;
 }

@@ -11,6 +11,7 @@ struct PhaseFigures {
     PresentFigures pace;
     double cpuPerSecond = 0;        // utime + stime over wall time
     double scheduledPerSecond = 0;  // the scheduler's count over wall time
+    double wakeupsPerSecond = 0;    // context switches of all threads over wall time
     long peakKiB = 0;               // VmHWM at the end of the phase
     bool screenAsExpected = false;  // the window showed what the phase is about
 };
@@ -23,9 +24,19 @@ struct PhasePair {
     int turns = 0;  // of the walk, where there is one
 };
 
-// Runs the game and the reference program side by side, only one of them unpaused at a time,
+// Every phase of one run.
+struct PhaseRuns {
+    std::vector<PhasePair> running;  // the title screen, walking, the map held
+    // The title screen while another window has the focus, which pauses the game; the reference
+    // program has nothing of the kind. Its screen is as expected when the other window kept the
+    // focus throughout and the title stayed.
+    PhaseFigures paused;
+};
+
+// Runs the game and the reference program side by side, only one of them unstopped at a time,
 // through three phases of the game (the title screen; play walking; play with C held) of
-// `length` each, every one followed by a phase of the reference program of the same length.
-// Empty, with `error` saying why, when a program does not come up.
-std::vector<PhasePair> runPhases(BenchSession& session, const Programs& programs,
-                                 Milliseconds length, std::string& error);
+// `length` each, every one followed by a phase of the reference program of the same length, and
+// between the first two a phase of the same length of the game paused on the title screen.
+// No running phases, with `error` saying why, when a program does not come up.
+PhaseRuns runPhases(BenchSession& session, const Programs& programs, Milliseconds length,
+                    std::string& error);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,18 @@ std::vector<std::string> fieldsAfterName(const std::string& stat) {
         fields.push_back(field);
     }
     return fields;
+}
+
+// The number after "NAME:" in a status file; -1 where there is no such line.
+long statusField(const std::string& status, const std::string& name) {
+    std::istringstream in(status);
+    const std::string key = name + ":";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key, 0) == 0) {
+            return std::stol(line.substr(key.size()));
+        }
+    }
+    return -1;
 }
 
 constexpr std::size_t UTIME_AFTER_NAME = 11;  // field 14
@@ -56,12 +69,19 @@ double scheduledSeconds(pid_t pid) {
     return nanoseconds / 1e9;
 }
 
-long peakResidentKiB(pid_t pid) {
-    std::istringstream in(readFile("/proc/" + std::to_string(pid) + "/status"));
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
+long contextSwitches(pid_t pid) {
+    long switches = 0;
+    std::error_code error;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        const std::string status = readFile(task.path().string() + "/status");
+        // A thread that ends between the listing and the read has nothing left to count.
+        switches += std::max(0L, statusField(status, "voluntary_ctxt_switches")) +
+                    std::max(0L, statusField(status, "nonvoluntary_ctxt_switches"));
     }
-    return -1;
+    return switches;
+}
+
+long peakResidentKiB(pid_t pid) {
+    return statusField(readFile("/proc/" + std::to_string(pid) + "/status"), "VmHWM");
 }

@@ -12,5 +12,10 @@ double cpuSeconds(pid_t pid);
 // to check the first against.
 double scheduledSeconds(pid_t pid);
 
+// Context switches of all its threads so far, voluntary and not (/proc/PID/task/*/status):
+// each is a time the thread left the CPU to be woken or run again, so their count over a phase
+// is its wakeups.
+long contextSwitches(pid_t pid);
+
 // Peak resident memory over the process's life so far (VmHWM), in KiB; -1 if unreadable.
 long peakResidentKiB(pid_t pid);

@@ -32,6 +32,11 @@ double cpuLimit(const std::string& phase) {
     return phase == "walking" ? 1.3 : 1.6;
 }
 
+// What the game may cost while it is paused, in absolute figures since the reference program
+// has no pause.
+constexpr double PAUSED_CPU_LIMIT = 0.003;
+constexpr double PAUSED_WAKEUP_LIMIT = 20;
+
 // Peak memory, as a multiple of the reference program's.
 constexpr double MEMORY_LIMIT = 1.6;
 
@@ -56,10 +61,27 @@ void addPhase(FigureTable& table, const PhasePair& phase) {
     table.add({name + "CPU s per s (schedstat)", fixed(game.scheduledPerSecond, 4),
                fixed(reference.scheduledPerSecond, 4),
                times(game.scheduledPerSecond / reference.scheduledPerSecond), "", ""});
+    table.add({name + "wakeups per second", fixed(game.wakeupsPerSecond, 1),
+               fixed(reference.wakeupsPerSecond, 1),
+               times(game.wakeupsPerSecond / reference.wakeupsPerSecond), "", ""});
     const double memory = static_cast<double>(game.peakKiB) / reference.peakKiB;
     table.add({name + "peak RSS, MiB", mebibytes(game.peakKiB), mebibytes(reference.peakKiB),
                times(memory), "≤ " + fixed(MEMORY_LIMIT, 1) + "×",
                verdict(memory <= MEMORY_LIMIT)});
+}
+
+void addPaused(FigureTable& table, const PhaseFigures& paused) {
+    const std::string name = "paused: ";
+    table.add({name + "presents per second", fixed(paused.pace.perSecond, 2), "", "", "0",
+               verdict(paused.pace.presents == 0)});
+    const std::string cpuTarget = "≤ " + fixed(PAUSED_CPU_LIMIT, 3);
+    table.add({name + "CPU s per s (utime+stime)", fixed(paused.cpuPerSecond, 4), "", "", cpuTarget,
+               verdict(paused.cpuPerSecond <= PAUSED_CPU_LIMIT)});
+    table.add({name + "CPU s per s (schedstat)", fixed(paused.scheduledPerSecond, 4), "", "",
+               cpuTarget, verdict(paused.scheduledPerSecond <= PAUSED_CPU_LIMIT)});
+    table.add({name + "wakeups per second", fixed(paused.wakeupsPerSecond, 1), "", "",
+               "≤ " + fixed(PAUSED_WAKEUP_LIMIT, 0),
+               verdict(paused.wakeupsPerSecond <= PAUSED_WAKEUP_LIMIT)});
 }
 
 void addStartup(FigureTable& table, const StartupTimes& startups) {
@@ -103,25 +125,29 @@ void addInProcess(FigureTable& table, const BenchResults& results) {
 }
 
 std::string notes(const BenchResults& results) {
-    bool screens = true;
+    bool screens = results.phases.paused.screenAsExpected;
     int turns = 0;
-    for (const PhasePair& phase : results.phases) {
+    for (const PhasePair& phase : results.phases.running) {
         screens = screens && phase.game.screenAsExpected && phase.reference.screenAsExpected;
         turns += phase.turns;
     }
     return "Screens as each phase expects: " + std::string(screens ? "yes" : "NO") +
            "; turns while walking: " + std::to_string(turns) +
            "; start-up runs without a present: " + std::to_string(results.startups.failures) +
-           ".\n";
+           ".\nPaused on the title screen while another window of the driver's had the focus: " +
+           std::to_string(results.phases.paused.pace.presents) +
+           " presents in the phase; no reference figures, as the reference program has no "
+           "pause.\n";
 }
 
 }  // namespace
 
 std::string reportTable(const BenchResults& results) {
     FigureTable table({"measure", "game", "reference", "ratio", "target", "met"});
-    for (const PhasePair& phase : results.phases) {
+    for (const PhasePair& phase : results.phases.running) {
         addPhase(table, phase);
     }
+    addPaused(table, results.phases.paused);
     addStartup(table, results.startups);
     addInProcess(table, results);
     return table.markdown() + "\n" + notes(results);

@@ -11,7 +11,7 @@
 // Everything one benchmark run measured.
 struct BenchResults {
     StartupTimes startups;
-    std::vector<PhasePair> phases;
+    PhaseRuns phases;
     std::map<std::string, BenchmarkRow> inProcess;  // Google Benchmark's rows, by name
 };
 

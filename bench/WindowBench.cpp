@@ -1,6 +1,7 @@
 // The benchmark of the real program under Xvfb, measured from outside: start-up, then three
-// phases of the game each followed by one of the reference program; prints one table together
-// with the in-process figures that Google Benchmark wrote (its JSON output).
+// phases of the game each followed by one of the reference program, and one of the game paused
+// by another window's focus; prints one table together with the in-process figures that Google
+// Benchmark wrote (its JSON output).
 //
 //   window_bench --game PATH --reference PATH [--phase-seconds N] [--startup-runs N]
 //                [--play-figures JSON]
@@ -67,11 +68,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window_bench: start-up, %d runs of each program\n",
                  arguments.startupRuns);
     results.startups = measureStartups(session, arguments.programs, arguments.startupRuns);
-    std::fprintf(stderr, "window_bench: three phases of %d s for each program\n",
+    std::fprintf(stderr,
+                 "window_bench: three phases of %d s for each program, one of the game paused\n",
                  arguments.phaseSeconds);
     results.phases =
         runPhases(session, arguments.programs, std::chrono::seconds(arguments.phaseSeconds), error);
-    if (results.phases.empty()) {
+    if (results.phases.running.empty()) {
         std::fprintf(stderr, "window_bench: %s\n", error.c_str());
         return 1;
     }

@@ -16,6 +16,8 @@ namespace {
 // Long enough for a program that was paused to catch up with its frame limiter and settle.
 constexpr Milliseconds SETTLE = 1000ms;
 constexpr Milliseconds LOOK_EVERY = 150ms;
+// Enough for a median and a max that mean something, in a few seconds.
+constexpr int RESUMES = 9;
 
 // What both programs fill their window with, and the game its title screen.
 constexpr std::uint32_t WHITE = 0xFFFFFF;
@@ -90,7 +92,9 @@ PhaseFigures titlePhase(BenchSession& session, Running& game, Milliseconds lengt
 
 // Another top-level window of the driver's own takes the focus, as a click on it would without
 // a window manager; the game sees the focus go between two frames and pauses on its title.
-PhaseFigures pausedPhase(BenchSession& session, Running& game, Milliseconds length) {
+// Then the focus goes back and forth, the pause's end timed each time it comes back.
+PhaseFigures pausedPhase(BenchSession& session, Running& game, Milliseconds length,
+                         ResumeTimes& resumes) {
     bringBack(session, game);
     std::this_thread::sleep_for(SETTLE);
     const Window other = session.driver().createWindow("other");
@@ -99,6 +103,9 @@ PhaseFigures pausedPhase(BenchSession& session, Running& game, Milliseconds leng
     PhaseFigures figures = measure(session, game, length, nullptr);
     figures.screenAsExpected = other != 0 && session.driver().focusedWindow() == other &&
                                pixelAt(session, game.window, PLAYER_X, PLAYER_Y) == WHITE;
+    if (other != 0) {
+        resumes = measureResumes(session, game.window, other, RESUMES);
+    }
     game.process->pause();
     return figures;
 }
@@ -170,7 +177,7 @@ PhaseRuns runPhases(BenchSession& session, const Programs& programs, Millisecond
     phases[0].game = titlePhase(session, game, length);
     phases[0].reference = referencePhase(session, reference, length);
     // While the game is still on its title, where a paused game rests.
-    runs.paused = pausedPhase(session, game, length);
+    runs.paused = pausedPhase(session, game, length, runs.resumes);
     phases[1].name = "walking";
     phases[1].game = walkingPhase(session, game, length, phases[1].turns);
     phases[1].reference = referencePhase(session, reference, length);

@@ -5,6 +5,7 @@
 
 #include "bench/BenchSession.h"
 #include "bench/PresentFigures.h"
+#include "bench/ResumeTimes.h"
 
 // What one program cost over one phase.
 struct PhaseFigures {
@@ -31,12 +32,15 @@ struct PhaseRuns {
     // program has nothing of the kind. Its screen is as expected when the other window kept the
     // focus throughout and the title stayed.
     PhaseFigures paused;
+    // After it, the pause ended again and again by the focus coming back.
+    ResumeTimes resumes;
 };
 
 // Runs the game and the reference program side by side, only one of them unstopped at a time,
 // through three phases of the game (the title screen; play walking; play with C held) of
 // `length` each, every one followed by a phase of the reference program of the same length, and
-// between the first two a phase of the same length of the game paused on the title screen.
+// between the first two a phase of the same length of the game paused on the title screen,
+// followed by a few resumes from the pause, timed.
 // No running phases, with `error` saying why, when a program does not come up.
 PhaseRuns runPhases(BenchSession& session, const Programs& programs, Milliseconds length,
                     std::string& error);

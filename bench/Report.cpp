@@ -1,5 +1,7 @@
 #include "bench/Report.h"
 
+#include <algorithm>
+
 #include "bench/FigureTable.h"
 
 namespace {
@@ -36,6 +38,8 @@ double cpuLimit(const std::string& phase) {
 // has no pause.
 constexpr double PAUSED_CPU_LIMIT = 0.003;
 constexpr double PAUSED_WAKEUP_LIMIT = 20;
+// The pause ends within a frame at 60 Hz of the focus coming back.
+constexpr double RESUME_LIMIT_MS = 17;
 
 // Peak memory, as a multiple of the reference program's.
 constexpr double MEMORY_LIMIT = 1.6;
@@ -82,6 +86,17 @@ void addPaused(FigureTable& table, const PhaseFigures& paused) {
     table.add({name + "wakeups per second", fixed(paused.wakeupsPerSecond, 1), "", "",
                "≤ " + fixed(PAUSED_WAKEUP_LIMIT, 0),
                verdict(paused.wakeupsPerSecond <= PAUSED_WAKEUP_LIMIT)});
+}
+
+void addResumes(FigureTable& table, const ResumeTimes& resumes) {
+    const std::vector<double>& times = resumes.milliseconds;
+    const double middle = median(times);
+    const double longest = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+    table.add(
+        {"paused: focus back to first present, ms, median / max of " + std::to_string(times.size()),
+         fixed(middle, 1) + " / " + fixed(longest, 1), "", "",
+         "median ≤ " + fixed(RESUME_LIMIT_MS, 0),
+         verdict(!times.empty() && resumes.failures == 0 && middle <= RESUME_LIMIT_MS)});
 }
 
 void addStartup(FigureTable& table, const StartupTimes& startups) {
@@ -137,7 +152,8 @@ std::string notes(const BenchResults& results) {
            ".\nPaused on the title screen while another window of the driver's had the focus: " +
            std::to_string(results.phases.paused.pace.presents) +
            " presents in the phase; no reference figures, as the reference program has no "
-           "pause.\n";
+           "pause; resumes not timed (no pause, or no present after it): " +
+           std::to_string(results.phases.resumes.failures) + ".\n";
 }
 
 }  // namespace
@@ -148,6 +164,7 @@ std::string reportTable(const BenchResults& results) {
         addPhase(table, phase);
     }
     addPaused(table, results.phases.paused);
+    addResumes(table, results.phases.resumes);
     addStartup(table, results.startups);
     addInProcess(table, results);
     return table.markdown() + "\n" + notes(results);

@@ -1,7 +1,7 @@
 // The benchmark of the real program under Xvfb, measured from outside: start-up, then three
 // phases of the game each followed by one of the reference program, and one of the game paused
-// by another window's focus; prints one table together with the in-process figures that Google
-// Benchmark wrote (its JSON output).
+// by another window's focus with the pause's end timed when the focus comes back; prints one
+// table together with the in-process figures that Google Benchmark wrote (its JSON output).
 //
 //   window_bench --game PATH --reference PATH [--phase-seconds N] [--startup-runs N]
 //                [--play-figures JSON]

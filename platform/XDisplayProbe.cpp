@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <chrono>
@@ -22,7 +23,6 @@ using Clock = std::chrono::steady_clock;
 // A server that has not answered by then is not going to: Xlib itself waits minutes on a host
 // that drops the connection, and a failed start should not wait that long twice.
 constexpr auto ANSWER_TIME = std::chrono::seconds(3);
-constexpr int X_TCP_PORT = 6000;
 // Longer display numbers are not taken as numbers here, although xcb would wrap them into an int;
 // no display has one.
 constexpr std::size_t MOST_DIGITS = 9;
@@ -155,27 +155,47 @@ XDisplayProbe noServerAt(const std::string& where, const Connect& tried) {
     return unreachable("no X server answers at " + where + " (" + why + ")");
 }
 
-// The display name without its screen: ":0.1" -> ":0".
-std::string withoutScreen(const std::string& name) {
-    const std::size_t colon = name.rfind(':');
-    const std::size_t dot = name.find('.', colon == std::string::npos ? 0 : colon);
-    return name.substr(0, dot);
-}
-
-int screensOf(const std::string& name) {
-    Display* display = XOpenDisplay(name.c_str());
-    if (display == nullptr) {
-        return 0;
+// A connection of the probe's own, held while Xlib tries. A server that resets when its last
+// client leaves (Xvfb and Xorg do, unless told not to) closes unanswered the connections it has
+// just accepted, so Xlib's failed try must not leave it without clients. Its setup also gives
+// the number of screens, which Xlib does not say when it fails.
+class HeldConnection {
+  public:
+    explicit HeldConnection(const std::string& name) {
+        // The failed start's own connection was most likely the server's last client: one that
+        // the server closes without a word may have been taken by the reset that began, and the
+        // next is accepted after it.
+        for (int tries = 1;; ++tries) {
+            // A refusal is in the server's words, which Xlib writes again.
+            StderrCapture refusal;
+            connection = xcb_connect(name.c_str(), nullptr);
+            const bool said = !refusal.release().empty();
+            if (tries == 2 || said || xcb_connection_has_error(connection) != XCB_CONN_ERROR) {
+                return;
+            }
+            xcb_disconnect(connection);
+        }
     }
-    const int screens = ScreenCount(display);
-    XCloseDisplay(display);
-    return screens;
-}
+    ~HeldConnection() { xcb_disconnect(connection); }
+    HeldConnection(const HeldConnection&) = delete;
+    HeldConnection& operator=(const HeldConnection&) = delete;
+
+    // 0 where the server did not let it in.
+    int screens() const {
+        return xcb_connection_has_error(connection) != 0
+                   ? 0
+                   : xcb_setup_roots_length(xcb_get_setup(connection));
+    }
+
+  private:
+    xcb_connection_t* connection = nullptr;
+};
 
 // Something answers at `where`: Xlib's own word on what happens next.
 XDisplayProbe openWithXlib(const std::string& name, const XDisplayAddress& address,
                            const std::string& where) {
     XDisplayProbe probe{XDisplayProbe::Outcome::Refused, "", where, ""};
+    const HeldConnection held(name);
     Display* display = nullptr;
     int error = 0;
     {
@@ -201,8 +221,7 @@ XDisplayProbe openWithXlib(const std::string& name, const XDisplayAddress& addre
     }
     // Xlib fails without a word on a screen that the server does not have.
     if (address.screen > 0) {
-        StderrCapture xlib;
-        const int screens = screensOf(withoutScreen(name));
+        const int screens = held.screens();
         if (screens > 0 && address.screen >= screens) {
             const std::string screensThere =
                 screens == 1 ? "its only screen is 0"

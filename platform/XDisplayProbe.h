@@ -45,6 +45,6 @@ struct XDisplayProbe {
 };
 
 // Only for a start that has failed. A connection gets a few seconds (TCP: all of a host's
-// addresses together); the name lookup and Xlib's own opening, once a socket has connected, are
-// bounded only by the resolver and the server.
+// addresses together); the name lookup, and Xlib's opening and the probe's own X connection
+// once a socket has connected, are bounded only by the resolver and the server.
 XDisplayProbe probeXDisplay(const std::string& name);

@@ -53,12 +53,14 @@ INSTANTIATE_TEST_SUITE_P(Quits, QuitMidStep, QUITS, quitTestName);
 
 // Displays that the program cannot use although DISPLAY names them: no server behind a local
 // socket or a TCP port, a host name that does not resolve, a server that admits no one without
-// its cookie, and screens of depths that give a window no framebuffer. The session has a runtime
-// directory, or none (ssh, a container, a root shell), or names a Wayland display as well.
+// its cookie, a screen that the server does not have, and screens of depths that give a window no
+// framebuffer. The session has a runtime directory, or none (ssh, a container, a root shell), or
+// names a Wayland display as well.
 struct Refusal {
     const char* name;
-    enum Server { NONE, STALE_SOCKET, NEEDS_A_COOKIE, OF_DEPTH } server;
-    const char* screen;                                           // OF_DEPTH: Xvfb's -screen 0
+    enum Server { NONE, STALE_SOCKET, NEEDS_A_COOKIE, ONE_SCREEN, OF_DEPTH } server;
+    // OF_DEPTH: Xvfb's -screen 0; ONE_SCREEN: the screen that DISPLAY names on it.
+    const char* screen;
     enum Address { LOCAL, LOCALHOST_TCP, NO_SUCH_HOST } address;  // of a display with no server
     enum Session { RUNTIME_DIR, NO_RUNTIME_DIR, WAYLAND_TOO } session;
     // What the line says after the display's name; {socket} and {port} stand for the display's
@@ -91,6 +93,8 @@ const Refusal REFUSALS[] = {
      ": Authorization required", 0},
     {"NotAuthorisedNoRuntimeDir", Refusal::NEEDS_A_COOKIE, "", Refusal::LOCAL,
      Refusal::NO_RUNTIME_DIR, ": Authorization required", 0},
+    {"NoSuchScreen", Refusal::ONE_SCREEN, "5", Refusal::LOCAL, Refusal::RUNTIME_DIR,
+     ": the X server at {socket} has no screen 5 (its only screen is 0)", 0},
     {"EightBitScreen", Refusal::OF_DEPTH, "1024x768x8", Refusal::LOCAL, Refusal::RUNTIME_DIR,
      " is 8 bits deep; the window needs one 15, 16 or 24 bits deep", 0},
     {"ThirtyBitScreen", Refusal::OF_DEPTH, "1024x768x30", Refusal::LOCAL, Refusal::RUNTIME_DIR,
@@ -262,6 +266,8 @@ class RefusedDisplay : public testing::TestWithParam<Refusal> {
                 writeCookieFile(work.file("cookie"));
                 arguments = {"-auth", work.file("cookie")};
                 break;
+            case Refusal::ONE_SCREEN:
+                break;
             case Refusal::OF_DEPTH:
                 arguments = {"-screen", "0", refusal.screen};
                 break;
@@ -270,6 +276,11 @@ class RefusedDisplay : public testing::TestWithParam<Refusal> {
         if (!server.start(error, arguments)) {
             ADD_FAILURE() << error;
             return "";
+        }
+        // The display's name is ":" and its number.
+        socket = "/tmp/.X11-unix/X" + server.display().substr(1);
+        if (refusal.server == Refusal::ONE_SCREEN) {
+            return server.display() + "." + refusal.screen;
         }
         return server.display();
     }

@@ -1,32 +1,10 @@
 #include "platform/HeldKeys.h"
 
-#include <X11/keysym.h>
-#include <linux/input-event-codes.h>
-
-#include "platform/EvdevKeys.h"
-#include "platform/Keyboard.h"
+#include "platform/XKeyCodes.h"
 
 namespace {
 
-struct Landmark {
-    KeySym keysym;
-    int inputCode;
-};
-
-// Keys that no layout moves, as SDL too tells the servers' numberings apart.
-constexpr Landmark LANDMARKS[] = {
-    {XK_Home, KEY_HOME}, {XK_Prior, KEY_PAGEUP},  {XK_Up, KEY_UP},
-    {XK_Left, KEY_LEFT}, {XK_Delete, KEY_DELETE}, {XK_End, KEY_END},
-};
-
-bool numbersKeysAsTheKernel(Display* display) {
-    for (const Landmark& key : LANDMARKS) {
-        if (XKeysymToKeycode(display, key.keysym) != key.inputCode + X_KEYCODE_OFFSET) {
-            return false;
-        }
-    }
-    return true;
-}
+constexpr std::array<char, 32> NONE_DOWN{};
 
 bool isDown(const std::array<char, 32>& keymap, int keycode) {
     return (keymap[keycode / 8] & (1 << (keycode % 8))) != 0;
@@ -34,31 +12,33 @@ bool isDown(const std::array<char, 32>& keymap, int keycode) {
 
 }  // namespace
 
-void markKeysDown(const std::array<char, 32>& keymap, unsigned char* states) {
-    for (int keycode = X_KEYCODE_OFFSET; keycode < 256; ++keycode) {
-        if (!isDown(keymap, keycode)) {
-            continue;
-        }
-        const int code = directInputCode(scancodeOfInputCode(keycode - X_KEYCODE_OFFSET));
-        if (code != 0) {
-            states[code] = 1;
+void markKeysDown(const std::array<char, 32>& keymap, const std::array<unsigned char, 256>& codes,
+                  unsigned char* states) {
+    for (int keycode = 0; keycode < 256; ++keycode) {
+        if (codes[keycode] != 0 && isDown(keymap, keycode)) {
+            states[codes[keycode]] = 1;
         }
     }
 }
 
 void HeldKeys::start(Display* x) {
     display = x;
-    knownNumbering = x != nullptr && numbersKeysAsTheKernel(x);
+    codes = x != nullptr ? heldKeyCodes(x) : std::array<unsigned char, 256>{};
     any = false;
-    down.fill(0);
+    down = NONE_DOWN;
 }
 
 void HeldKeys::retake() {
-    if (!knownNumbering) {
+    if (display == nullptr) {
         return;
     }
     XQueryKeymap(display, down.data());
-    any = down != std::array<char, 32>{};
+    for (int keycode = 0; keycode < 256; ++keycode) {
+        if (codes[keycode] == 0) {
+            down[keycode / 8] = static_cast<char>(down[keycode / 8] & ~(1 << (keycode % 8)));
+        }
+    }
+    any = down != NONE_DOWN;
 }
 
 void HeldKeys::addTo(unsigned char* states) {
@@ -71,6 +51,6 @@ void HeldKeys::addTo(unsigned char* states) {
     for (std::size_t i = 0; i < down.size(); ++i) {
         down[i] = static_cast<char>(down[i] & now[i]);
     }
-    any = down != std::array<char, 32>{};
-    markKeysDown(down, states);
+    any = down != NONE_DOWN;
+    markKeysDown(down, codes, states);
 }

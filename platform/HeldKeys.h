@@ -8,7 +8,7 @@
 // focus goes and, when it comes back, takes again only the modifiers, and the X server repeats
 // only the last key pressed (nothing where autorepeat is off); so a key held all along would read
 // as up. The kit asks the server which keys are down instead, and reads them as held until the
-// server says they are up. Plain data: nothing runs to build it.
+// server says they are up. Constant-initialised: nothing runs to build it.
 class HeldKeys {
   public:
     // `display`: SDL's connection to the X display, or null under another video driver, where
@@ -22,11 +22,12 @@ class HeldKeys {
 
   private:
     Display* display = nullptr;
-    bool knownNumbering = false;  // the server numbers its keys as the kernel does
+    std::array<unsigned char, 256> codes{};  // by X key code: its DirectInput code, or 0
     bool any = false;
     std::array<char, 32> down{};  // as XQueryKeymap gives them: bit k of byte k / 8 is key code k
 };
 
-// Marks in `states` the keys of `keymap` (XQueryKeymap's bits by X key code) that the kit reads,
-// on a server that numbers its keys as the kernel does.
-void markKeysDown(const std::array<char, 32>& keymap, unsigned char* states);
+// Marks in `states` the DirectInput code (`codes`, by X key code) of every key down in `keymap`,
+// XQueryKeymap's bits by X key code.
+void markKeysDown(const std::array<char, 32>& keymap, const std::array<unsigned char, 256>& codes,
+                  unsigned char* states);

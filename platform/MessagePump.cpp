@@ -24,8 +24,10 @@ void applyWindowEvent(WindowState& state, Uint8 what) {
             state.focusLost = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // The first focus, at the start, is no return: keys already down then read as SDL
+            // reads them.
+            state.refocused = state.refocused || state.focusLost;
             state.focusLost = false;
-            state.refocused = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:

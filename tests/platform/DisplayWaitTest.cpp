@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-enum class Wake { Nothing, Input, QuitBefore, QuitDuring };
+enum class Wake { Nothing, Input, QuitBefore, QuitDuring, QuitPending };
 
 struct WaitCase {
     const char* name;
@@ -46,6 +46,15 @@ TEST_P(InputOrQuit, EndsOnWhatCanEndAPause) {
             _exit(3);
         }
         if (c.wake == Wake::QuitBefore) {
+            raise(SIGTERM);
+        }
+        // Blocked, so that it is still pending when the wait looks at the flag: only a wait that
+        // lets it in can see it.
+        if (c.wake == Wake::QuitPending) {
+            sigset_t terminate;
+            sigemptyset(&terminate);
+            sigaddset(&terminate, SIGTERM);
+            pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
             raise(SIGTERM);
         }
         // Sent from another thread, whether the wait has begun or not: either way it must end.
@@ -82,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WaitCase{"NothingComes", Wake::Nothing, 50ms, true},
                     WaitCase{"InputWaiting", Wake::Input, 60s, false},
                     WaitCase{"QuitSignalBeforeTheWait", Wake::QuitBefore, 60s, false},
-                    WaitCase{"QuitSignalMeanwhile", Wake::QuitDuring, 60s, false}),
+                    WaitCase{"QuitSignalMeanwhile", Wake::QuitDuring, 60s, false},
+                    WaitCase{"QuitSignalPendingAtTheWait", Wake::QuitPending, 60s, false}),
     [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
 }  // namespace

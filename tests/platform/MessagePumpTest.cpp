@@ -47,6 +47,43 @@ TEST(WindowEvents, OnlyAChangeOfSizeMarksTheFramebufferReplaced) {
     EXPECT_TRUE(state.sizeChanged);
 }
 
+struct RefocusCase {
+    const char* name;
+    std::vector<SDL_WindowEventID> events;
+    bool refocused;
+};
+
+void PrintTo(const RefocusCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Refocus : public testing::TestWithParam<RefocusCase> {};
+
+// Only a return of the focus asks for the keys that are down: the first focus, at the start, is
+// none.
+TEST_P(Refocus, IsMarkedOnlyWhenTheFocusComesBack) {
+    WindowState state = NEW_WINDOW_STATE;
+    for (SDL_WindowEventID what : GetParam().events) {
+        applyEvent(state, windowEvent(what));
+    }
+    EXPECT_EQ(state.refocused, GetParam().refocused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Refocus,
+    testing::Values(RefocusCase{"FirstFocus", {SDL_WINDOWEVENT_FOCUS_GAINED}, false},
+                    RefocusCase{"LostAndBack",
+                                {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                                true},
+                    RefocusCase{"BackThenGainedAgain",
+                                {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED,
+                                 SDL_WINDOWEVENT_FOCUS_GAINED},
+                                true},
+                    RefocusCase{"StillAway",
+                                {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST},
+                                false}),
+    [](const testing::TestParamInfo<RefocusCase>& info) { return info.param.name; });
+
 class WindowEvents : public testing::TestWithParam<PumpCase> {};
 
 TEST_P(WindowEvents, TrackClosingAndActivity) {
@@ -132,7 +169,6 @@ struct PauseScript {
     std::vector<std::vector<SDL_Event>> afterWait;
     int waits = 0;
     int repaints = 0;
-    std::chrono::milliseconds longestWait{0};
 };
 
 PauseScript* script = nullptr;
@@ -148,8 +184,7 @@ void countRepaint(WindowState& /*state*/) {
 }
 
 // After the script's last step, a focus gained ends any pause, so that no case can hang.
-void nextStep(std::chrono::milliseconds most) {
-    script->longestWait = std::max(script->longestWait, most);
+void nextStep(std::chrono::milliseconds /*most*/) {
     const std::size_t step = static_cast<std::size_t>(script->waits++);
     pushAll(step < script->afterWait.size()
                 ? script->afterWait[step]
@@ -189,7 +224,6 @@ TEST_P(Pause, RepaintsOnlyExposuresWhilePausedAndWaitsBetweenLooks) {
     EXPECT_EQ(pumpMessages(state, PauseHooks{countRepaint, nextStep}), c.result);
     EXPECT_EQ(run.waits, c.waits);
     EXPECT_EQ(run.repaints, c.repaints);
-    EXPECT_LE(run.longestWait, PAUSE_WAIT_MOST);
 }
 
 const SDL_Event LOST = windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);

@@ -20,6 +20,8 @@ constexpr Milliseconds SCREEN_TIMEOUT = 20s;
 // The game has read the focus change when it has presented nothing for this long.
 constexpr Milliseconds STILL_FOR = 300ms;
 constexpr long FRAMES_AFTER_RETURN = 10;
+// The exposures of one uncovering may be read at two looks.
+constexpr long REPAINTS_AFTER_EXPOSURE = 2;
 
 enum class Screen { Title, Play };
 enum class Exposure { CoveredAndUncovered, UnmappedAndMappedAgain };
@@ -91,6 +93,10 @@ TEST_P(Exposed, WhilePausedShowsTheFrameItShowed) {
         keep(client.screenshot(window), "after");
     }
     EXPECT_TRUE(same) << "the window does not show the frame it showed";
+    // An exposure is answered once, not with a present at every look at the events.
+    const long repainted = presents.count();
+    std::this_thread::sleep_for(1s);
+    EXPECT_LE(presents.count(), repainted + REPAINTS_AFTER_EXPOSURE) << "presents while paused";
     EXPECT_EQ(client.focusedWindow(), other) << "the game came forward";
     EXPECT_TRUE(game->running());
 }

@@ -1,7 +1,9 @@
 #include "xdriver/XClient.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput.h>
 #include <X11/extensions/XTest.h>
 
 #include <bit>
@@ -305,11 +307,19 @@ bool XClient::map(Window window) {
     return mapStateIs(connection, window, IsViewable);
 }
 
+// On every keyboard device: the core keyboard's setting does not reach XTest's own keyboard,
+// whose keys the tests press.
 void XClient::setAutoRepeat(bool on) {
-    if (on) {
-        XAutoRepeatOn(connection);
-    } else {
-        XAutoRepeatOff(connection);
+    int count = 0;
+    XDeviceInfo* devices = XListInputDevices(connection, &count);
+    for (int i = 0; i < count; ++i) {
+        if (devices[i].use == IsXKeyboard || devices[i].use == IsXExtensionKeyboard) {
+            XkbChangeEnabledControls(connection, static_cast<unsigned>(devices[i].id),
+                                     XkbRepeatKeysMask, on ? XkbRepeatKeysMask : 0);
+        }
+    }
+    if (devices != nullptr) {
+        XFreeDeviceList(devices);
     }
     XSync(connection, False);
 }

@@ -54,7 +54,7 @@ class XClient {
     // has not.
     bool unmap(Window window);
     bool map(Window window);
-    // The server's key repeat, for every key.
+    // The server's key repeat, for every key of every keyboard.
     void setAutoRepeat(bool on);
     void focus(Window window);
     // On top of the others and with the keyboard focus, as a click on it would leave it.

@@ -9,26 +9,13 @@ constexpr Milliseconds PAUSE_TIMEOUT = 5s;
 // Many frames; a resume this late is as good as none.
 constexpr Milliseconds PRESENT_TIMEOUT = 1s;
 
-// Waits until the game has presented nothing for QUIET since `away`; false if it keeps on.
-bool waitForQuiet(BenchSession& session, Window game, TimePoint away) {
-    return waitUntil(
-        [&] {
-            const TimePoint now = BenchClock::now();
-            return now - away >= QUIET &&
-                   session.watch()
-                       .presents(game, WINDOW_WIDTH, WINDOW_HEIGHT, now - QUIET, now)
-                       .empty();
-        },
-        PAUSE_TIMEOUT);
-}
-
 }  // namespace
 
 ResumeTimes measureResumes(BenchSession& session, Window game, Window other, int times) {
     ResumeTimes resumes;
     for (int time = 0; time < times; ++time) {
         session.driver().focus(other);
-        if (!waitForQuiet(session, game, BenchClock::now())) {
+        if (!session.watch().waitForStill(QUIET, PAUSE_TIMEOUT)) {
             ++resumes.failures;
             continue;
         }

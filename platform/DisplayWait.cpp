@@ -9,10 +9,7 @@
 void waitForInputOrQuit(int fd, std::chrono::milliseconds most) {
     // Blocked from the look at the flag until the wait itself, which lets them in: one that comes
     // in between then ends the wait instead of being seen only after it.
-    sigset_t quits;
-    sigemptyset(&quits);
-    sigaddset(&quits, SIGINT);
-    sigaddset(&quits, SIGTERM);
+    const sigset_t quits = quitSignalSet();
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &quits, &before);
     if (!quitSignalArrived()) {

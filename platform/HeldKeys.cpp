@@ -24,20 +24,19 @@ void markKeysDown(const std::array<char, 32>& keymap, const std::array<unsigned 
 void HeldKeys::start(Display* x) {
     display = x;
     codes = x != nullptr ? heldKeyCodes(x) : std::array<unsigned char, 256>{};
+    holdable = NONE_DOWN;
+    for (int keycode = 0; keycode < 256; ++keycode) {
+        if (codes[keycode] != 0) {
+            holdable[keycode / 8] = static_cast<char>(holdable[keycode / 8] | (1 << (keycode % 8)));
+        }
+    }
     any = false;
     down = NONE_DOWN;
 }
 
+// The next addTo asks the server which of them are down.
 void HeldKeys::retake() {
-    if (display == nullptr) {
-        return;
-    }
-    XQueryKeymap(display, down.data());
-    for (int keycode = 0; keycode < 256; ++keycode) {
-        if (codes[keycode] == 0) {
-            down[keycode / 8] = static_cast<char>(down[keycode / 8] & ~(1 << (keycode % 8)));
-        }
-    }
+    down = holdable;
     any = down != NONE_DOWN;
 }
 

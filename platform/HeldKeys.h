@@ -14,7 +14,7 @@ class HeldKeys {
     // `display`: SDL's connection to the X display, or null under another video driver, where
     // nothing is ever held here.
     void start(Display* display);
-    // The focus has come back: the keys down now are held.
+    // The focus has come back: the keys down now are held, as the next addTo finds them.
     void retake();
     // Marks the held keys in `states` (256 entries by DirectInput code), once the server has
     // said which of them are still down; asks nothing while none is held.
@@ -23,6 +23,7 @@ class HeldKeys {
   private:
     Display* display = nullptr;
     std::array<unsigned char, 256> codes{};  // by X key code: its DirectInput code, or 0
+    std::array<char, 32> holdable{};         // the key codes with a code, as XQueryKeymap's bits
     bool any = false;
     std::array<char, 32> down{};  // as XQueryKeymap gives them: bit k of byte k / 8 is key code k
 };

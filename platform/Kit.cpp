@@ -389,7 +389,7 @@ int startKit(StartAttempt& attempt) {
                                   : "the kit's own pixels, converted at each present");
     attempt.opened.text = new TextCache(attempt.opened.font);
     attempt.opened.windowState = NEW_WINDOW_STATE;
-    attempt.opened.x = xDisplayOf(attempt.opened.window);
+    attempt.opened.x = xWindowOf(attempt.opened.window).display;
     attempt.opened.held.start(attempt.opened.x);
     attempt.opened.started = true;
 

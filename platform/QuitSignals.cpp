@@ -13,14 +13,6 @@ struct sigaction previousTerminate;
 sigset_t previousMask;
 bool caught = false;
 
-sigset_t quitSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    return set;
-}
-
 void onQuitSignal(int) {
     quitSignal = 1;
 }
@@ -40,7 +32,7 @@ void catchQuitSignals() {
     sigaction(SIGINT, &action, &previousInterrupt);
     sigaction(SIGTERM, &action, &previousTerminate);
     // A launcher may have left them blocked, and a blocked signal would never reach the handler.
-    const sigset_t quits = quitSignals();
+    const sigset_t quits = quitSignalSet();
     pthread_sigmask(SIG_UNBLOCK, &quits, &previousMask);
     caught = true;
 }
@@ -62,6 +54,14 @@ void releaseQuitSignals() {
     sigaction(SIGINT, &previousInterrupt, nullptr);
     sigaction(SIGTERM, &previousTerminate, nullptr);
     caught = false;
+}
+
+sigset_t quitSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
 }
 
 bool quitSignalArrived() {

@@ -1,7 +1,8 @@
 #include "platform/ScreenDepth.h"
 
-#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+
+#include "platform/XConnection.h"
 
 namespace {
 
@@ -12,17 +13,13 @@ bool hasFramebuffer(int depth) {
 }  // namespace
 
 std::string unusableScreenDepth(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return "";
-    }
+    const XWindowOf x = xWindowOf(window);
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0 ||
+    if (x.display == nullptr || XGetWindowAttributes(x.display, x.window, &attributes) == 0 ||
         hasFramebuffer(attributes.depth)) {
         return "";
     }
-    return std::string("the screen of display ") + XDisplayString(info.info.x11.display) + " is " +
+    return std::string("the screen of display ") + XDisplayString(x.display) + " is " +
            std::to_string(attributes.depth) +
            " bits deep; the window needs one 15, 16 or 24 bits deep";
 }

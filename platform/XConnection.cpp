@@ -25,11 +25,11 @@ void watchXConnection() {
     }
 }
 
-Display* xDisplayOf(SDL_Window* window) {
+XWindowOf xWindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
+        return {nullptr, 0};
     }
-    return info.info.x11.display;
+    return {info.info.x11.display, info.info.x11.window};
 }

@@ -8,5 +8,9 @@
 // Does nothing under any other video driver. SDL's video must have been started.
 void watchXConnection();
 
-// SDL's connection to the X display that `window` is on, or null under any other video driver.
-Display* xDisplayOf(SDL_Window* window);
+// An SDL window as X knows it: SDL's connection to the display and the X window.
+struct XWindowOf {
+    Display* display;  // null under any other video driver
+    Window window;
+};
+XWindowOf xWindowOf(SDL_Window* window);

@@ -162,14 +162,16 @@ constexpr InputKey INPUT_KEYS[] = {
 };
 
 // Keys that no layout moves, as SDL too tells apart how a server numbers its keys.
-constexpr InputKey LANDMARKS[] = {
-    {KEY_HOME, SDL_SCANCODE_HOME, {XK_Home}},
-    {KEY_PAGEUP, SDL_SCANCODE_PAGEUP, {XK_Prior}},
-    {KEY_UP, SDL_SCANCODE_UP, {XK_Up}},
-    {KEY_LEFT, SDL_SCANCODE_LEFT, {XK_Left}},
-    {KEY_DELETE, SDL_SCANCODE_DELETE, {XK_Delete}},
-    {KEY_END, SDL_SCANCODE_END, {XK_End}},
-};
+constexpr int LANDMARKS[] = {KEY_HOME, KEY_PAGEUP, KEY_UP, KEY_LEFT, KEY_DELETE, KEY_END};
+
+const InputKey* inputKey(int inputCode) {
+    for (const InputKey& key : INPUT_KEYS) {
+        if (key.inputCode == inputCode) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
 
 // Keysyms that type a character: Latin-1 and the other scripts' ranges below the function keys'
 // (dead keys, ISO and 3270 keys), and Unicode. SDL reads their keys by their place, except the
@@ -181,8 +183,9 @@ bool typesACharacter(KeySym keysym) {
 }
 
 bool numbersKeysAsTheKernel(Display* display) {
-    for (const InputKey& key : LANDMARKS) {
-        if (XKeysymToKeycode(display, key.functions[0]) != key.inputCode + X_KEYCODE_OFFSET) {
+    for (int inputCode : LANDMARKS) {
+        if (XKeysymToKeycode(display, inputKey(inputCode)->functions[0]) !=
+            inputCode + X_KEYCODE_OFFSET) {
             return false;
         }
     }
@@ -192,15 +195,13 @@ bool numbersKeysAsTheKernel(Display* display) {
 }  // namespace
 
 int heldKeyCode(int inputCode, KeySym keysym) {
-    for (const InputKey& key : INPUT_KEYS) {
-        if (key.inputCode != inputCode) {
-            continue;
-        }
-        const bool itsFunction =
-            keysym != NoSymbol && (keysym == key.functions[0] || keysym == key.functions[1]);
-        return typesACharacter(keysym) || itsFunction ? directInputCode(key.scancode) : 0;
+    const InputKey* key = inputKey(inputCode);
+    if (key == nullptr) {
+        return 0;
     }
-    return 0;
+    const bool itsFunction =
+        keysym != NoSymbol && (keysym == key->functions[0] || keysym == key->functions[1]);
+    return typesACharacter(keysym) || itsFunction ? directInputCode(key->scancode) : 0;
 }
 
 std::array<unsigned char, 256> heldKeyCodes(Display* display) {

@@ -114,6 +114,19 @@ long PresentWatch::count() {
     return screenPresents;
 }
 
+bool PresentWatch::waitForStill(Milliseconds quiet, Milliseconds timeout) {
+    long seen = count();
+    return waitUntil(
+        [&] {
+            std::this_thread::sleep_for(quiet);
+            const long now = count();
+            const bool same = now == seen;
+            seen = now;
+            return same;
+        },
+        timeout);
+}
+
 std::vector<PresentWatch::Clock::time_point> PresentWatch::presents(Window window, int width,
                                                                     int height,
                                                                     Clock::time_point from,

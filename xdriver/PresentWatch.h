@@ -44,6 +44,9 @@ class PresentWatch {
     // The presents anywhere on the screen that the server has carried out so far: every one it
     // handled before this call's round trip is counted, as events come before the reply.
     long count();
+    // Waits until the server has carried out no present for `quiet`; false if presents go on for
+    // `timeout`.
+    bool waitForStill(Milliseconds quiet, Milliseconds timeout);
     // The times of the drawings into `window` of at least width x height in [from, to).
     std::vector<Clock::time_point> presents(Window window, int width, int height,
                                             Clock::time_point from, Clock::time_point to) const;

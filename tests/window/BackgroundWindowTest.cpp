@@ -40,17 +40,9 @@ class BackgroundWindowTest : public PlayWindowTest {
     // Gives `other` the focus and waits until the game has stopped presenting.
     bool sendToBackground(Window other) {
         const long left = leaveFor(*game, other);
-        long seen = presents.count();
-        const bool still = waitUntil(
-            [&] {
-                std::this_thread::sleep_for(STILL_FOR);
-                const long now = presents.count();
-                const bool same = now == seen;
-                seen = now;
-                return same;
-            },
-            SCREEN_TIMEOUT);
-        EXPECT_LE(seen, left + FRAMES_AFTER_LEAVING) << "frames while another window has the focus";
+        const bool still = presents.waitForStill(STILL_FOR, SCREEN_TIMEOUT);
+        EXPECT_LE(presents.count(), left + FRAMES_AFTER_LEAVING)
+            << "frames while another window has the focus";
         return still && client.focusedWindow() == other;
     }
 
